@@ -1,0 +1,38 @@
+// The front-end screens: their scene functions, saved touch records and the
+// title's bubble pool.
+#pragma once
+#include <stdint.h>
+#include "scene/scene.h"
+
+struct Bubble {
+    int32_t age;
+    int32_t fx;
+    int32_t fy;
+    int32_t radius;
+    int32_t color;
+    int32_t phase;
+};
+
+constexpr int32_t BUBBLE_SLOTS = 64;
+
+extern Bubble g_bubbles[BUBBLE_SLOTS];
+extern int32_t g_bubble_next;
+extern TouchState g_sound_touch;
+extern TouchState g_menu_touch;
+extern TouchState g_ranking_touch;
+extern TouchState g_config_touch;
+
+int32_t scene_sound_select(void);
+int32_t scene_attract_start(void);
+int32_t scene_logo(void);
+int32_t scene_title_setup(void);
+int32_t scene_title(void);
+int32_t scene_title_still(void);
+int32_t scene_menu(void);
+int32_t scene_get_ready(void);
+int32_t scene_ranking(void);
+int32_t scene_result(void);
+int32_t scene_config(void);
+int32_t scene_retry_ready(void);
+
+int32_t draw_ranking(void);

@@ -1,0 +1,51 @@
+// The boundary between the game module and the host runtime: the four entry
+// points the module exports and the 25 operations it imports from the host.
+#pragma once
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define ZOL_EXPORT __attribute__((visibility("default")))
+#else
+#define ZOL_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Entry points, exported by the module and called by the host.
+ZOL_EXPORT int32_t zol_init(void);
+ZOL_EXPORT int32_t zol_loop(void);
+ZOL_EXPORT int32_t zol_pause(void);
+ZOL_EXPORT int32_t zol_term(void);
+
+// Host operations, imported by the module.
+void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y);
+void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m);
+void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y);
+void zol_putBG2(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y);
+void zol_boxSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c);
+void zol_boxfSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c);
+void zol_boxBG(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c);
+void zol_boxfBG(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c);
+void zol_lineSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c);
+void zol_pixelSP(int32_t x, int32_t y, int32_t c);
+void zol_circleSP(int32_t x, int32_t y, int32_t r, int32_t c);
+void zol_clear(int32_t c);
+void zol_eff(int32_t n);
+void zol_effstopA(void);
+void zol_bstop(void);
+void zol_setmute(int32_t m);
+void zol_setPause(int32_t p);
+void zol_touch(int32_t *pressed, int32_t *x, int32_t *y, int32_t *dx, int32_t *dy);
+int32_t zol_rand(void);
+void zol_rands(void);
+int32_t zol_sin(int32_t a);
+int32_t zol_cos(int32_t a);
+int32_t zol_kkd(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+int32_t zol_kkd2rad(int32_t k);
+const void *zol_getdata(int32_t slot, int32_t *size);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,86 @@
+// The runtime core: our stand-in for the host platform. It owns the two
+// layers, the sheets, the palette, touch, random numbers, trigonometry, data
+// slots, the pause and the call recording, and drives a module frame by frame.
+// Every front end (headless runner, desktop player, web player) shares it.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+constexpr int32_t RT_SCREEN_W = 240;
+constexpr int32_t RT_SCREEN_H = 320;
+constexpr int32_t RT_SHEET_SIZE = 256;
+constexpr int32_t RT_SHEETS = 2;
+constexpr int32_t RT_SIN_STEPS = 628;
+constexpr int32_t RT_SIN_SCALE = 256;
+constexpr int16_t RT_SPRITE_EMPTY = -1; // a sprite-layer pixel nothing was drawn on this frame
+
+// The four entry points of a module, linked in or looked up after dlopen.
+struct RtModule {
+    int32_t (*init)(void);
+    int32_t (*loop)(void);
+    int32_t (*pause)(void);
+    int32_t (*term)(void);
+};
+
+// Where sound requests go; a player fills it in. Null members are skipped.
+struct RtSound {
+    void *user;
+    void (*eff)(void *user, int32_t n);
+    void (*stop_all)(void *user);
+    void (*stop_music)(void *user);
+    void (*set_mute)(void *user, int32_t muted);
+};
+
+// Host operations, in the order of the recording's operation codes.
+enum RtOp : uint8_t {
+    RT_OP_PUTSP, RT_OP_PUTSPM, RT_OP_PUTBG, RT_OP_PUTBG2,
+    RT_OP_BOXSP, RT_OP_BOXFSP, RT_OP_BOXBG, RT_OP_BOXFBG,
+    RT_OP_LINESP, RT_OP_PIXELSP, RT_OP_CIRCLESP, RT_OP_CLEAR,
+    RT_OP_EFF, RT_OP_EFFSTOPA, RT_OP_BSTOP, RT_OP_SETMUTE, RT_OP_SETPAUSE,
+    RT_OP_TOUCH, RT_OP_RAND, RT_OP_RANDS, RT_OP_SIN, RT_OP_COS,
+    RT_OP_KKD, RT_OP_KKD2RAD, RT_OP_GETDATA,
+    RT_OP_COUNT
+};
+
+// One recorded host call: its arguments and, for operations that return a
+// value (or fill one in), the result.
+struct RtCall {
+    RtOp op;
+    int32_t argc;
+    int32_t args[8];
+    int32_t result;
+};
+
+// --- Machine set-up -------------------------------------------------------
+void rt_reset(void);                                  // power-on state; sheets, palette and demo data kept
+void rt_set_sheet(int32_t bank, const uint8_t *pixels); // 256 x 256 palette indices, row by row
+uint8_t *rt_sheet(int32_t bank);                      // null for a bank other than 0 or 1
+void rt_set_palette(const uint8_t *rgb);              // 256 entries of r, g, b
+const uint8_t *rt_palette(void);
+void rt_set_demo(const uint8_t *data, int32_t size);  // data slot 0; null for none (not copied)
+void rt_set_sound(const RtSound *sound);              // null for none
+
+// --- Driving a module -----------------------------------------------------
+void rt_set_touch(int32_t pressed, int32_t x, int32_t y); // the panel for the next frame
+void rt_request_pause(void);                          // the host starts a pause
+int32_t rt_paused(void);
+int32_t rt_start(const RtModule *module);             // calls init; returns its result
+int32_t rt_frame(void);                               // one frame; 0 once the module has ended
+void rt_stop(void);                                   // calls term unless the module has ended
+int32_t rt_ended(void);
+uint32_t rt_frame_index(void);                        // frames run since rt_start
+void rt_begin_frame(void);                            // empty the sprite layer and the frame's recording
+
+// --- The picture ----------------------------------------------------------
+const uint8_t *rt_background(void);                   // RT_SCREEN_H rows of RT_SCREEN_W indices
+const int16_t *rt_sprites(void);                      // the same, RT_SPRITE_EMPTY where nothing was drawn
+void rt_compose(uint8_t *indices);                    // shown frame as palette indices
+void rt_compose_rgb(uint8_t *rgb);                    // shown frame as r, g, b bytes
+
+// --- Recording for tests --------------------------------------------------
+void rt_set_recording(int32_t on);                    // off by default
+const RtCall *rt_calls(size_t *count);                // calls since the last rt_begin_frame
+int32_t rt_draws(void);                               // zol_rand calls since the last rt_begin_frame
+uint64_t rt_calls_hash(uint64_t seed);                // FNV-1a over the recorded calls, chained from seed
+const char *rt_op_name(RtOp op);
+int32_t rt_format_call(const RtCall *call, char *buf, size_t size); // "zol_putSP(0,8,8,8,8,8,3)"

@@ -1,0 +1,39 @@
+// The scene machine's shared state: scene numbers, the touch record, the
+// attract flag, the demo input and the table of scene functions.
+#pragma once
+#include <stdint.h>
+
+enum SceneId : int32_t {
+    SCENE_SOUND_SELECT = 0,
+    SCENE_ATTRACT_START = 1,
+    SCENE_LOGO = 2,
+    SCENE_TITLE_SETUP = 3,
+    SCENE_TITLE = 4,
+    SCENE_TITLE_STILL = 5,
+    SCENE_MENU = 6,
+    SCENE_GET_READY = 7,
+    SCENE_BATTLE = 8,
+    SCENE_RANKING = 9,
+    SCENE_RESULT = 10,
+    SCENE_CONFIG = 11,
+    SCENE_RETRY_READY = 12,
+    SCENE_COUNT = 13,
+};
+
+// One reading of the touch panel, as zol_touch fills it.
+struct TouchState {
+    int32_t pressed;
+    int32_t x;
+    int32_t y;
+    int32_t dx;
+    int32_t dy;
+};
+
+using SceneFn = int32_t (*)(void);
+
+extern int32_t g_scene;
+extern int32_t g_attract;
+extern const uint8_t *g_demo;   // demo input from data slot 0, or null
+extern int32_t g_demo_size;     // its size in bytes as the host reported it
+extern TouchState g_skip_touch; // the attract skip's previous reading
+extern const SceneFn scene_table[SCENE_COUNT];

@@ -1,0 +1,111 @@
+// Test support: module reset, the linked module and the ModuleTest fixture.
+#include "tests/support/module_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "battle/battle.h"
+#include "draw/text.h"
+#include "front/front.h"
+#include "host/zol.h"
+#include "save/save.h"
+#include "scene/pause.h"
+#include "scene/scene.h"
+
+template <typename T> static void zero(T &value) { std::memset((void *)&value, 0, sizeof value); }
+
+void reset_module_state(void) {
+    g_scene = 0;
+    g_attract = 0;
+    g_demo = nullptr;
+    g_demo_size = 0;
+    zero(g_skip_touch);
+    zero(g_pause_touch);
+    g_score = 0;
+    g_hiscore = 0;
+    zero(g_battle);
+    zero(g_config);
+    zero(g_ranking);
+    zero(g_bubbles);
+    g_bubble_next = 0;
+    zero(g_sound_touch);
+    zero(g_menu_touch);
+    zero(g_ranking_touch);
+    zero(g_config_touch);
+    g_save_clock = time;
+    g_save_localtime = localtime;
+}
+
+const RtModule kLinkedModule = {zol_init, zol_loop, zol_pause, zol_term};
+
+void ModuleTest::SetUp() {
+    rt_reset();
+    rt_set_recording(1);
+    reset_module_state();
+    char buf[4096];
+    old_dir_ = getcwd(buf, sizeof buf) ? buf : ".";
+    char templ[] = "/tmp/talven-test-XXXXXX";
+    const char *made = mkdtemp(templ);
+    ASSERT_NE(made, nullptr);
+    dir_ = made;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+}
+
+void ModuleTest::TearDown() {
+    if (chdir(old_dir_.c_str()) != 0) {
+        ADD_FAILURE() << "cannot return to " << old_dir_;
+    }
+    std::error_code ec;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(dir_, ec);
+    rt_set_sound(nullptr);
+}
+
+int32_t ModuleTest::frame(int32_t pressed, int32_t x, int32_t y) {
+    rt_set_touch(pressed, x, y);
+    return rt_frame();
+}
+
+void ModuleTest::tap(int32_t x, int32_t y) {
+    frame(1, x, y);
+    frame(0, x, y);
+}
+
+std::vector<std::string> ModuleTest::calls(void) const {
+    size_t n = 0;
+    const RtCall *list = rt_calls(&n);
+    std::vector<std::string> out;
+    char line[160];
+    for (size_t i = 0; i < n; i++) {
+        rt_format_call(&list[i], line, sizeof line);
+        out.emplace_back(line);
+    }
+    return out;
+}
+
+size_t ModuleTest::count(RtOp op) const {
+    size_t n = 0;
+    const RtCall *list = rt_calls(&n);
+    size_t hits = 0;
+    for (size_t i = 0; i < n; i++) {
+        hits += list[i].op == op;
+    }
+    return hits;
+}
+
+void ModuleTest::write_file(const char *name, const std::string &bytes) const {
+    std::ofstream out(dir_ + "/" + name, std::ios::binary);
+    out << bytes;
+}
+
+std::string ModuleTest::read_file(const char *name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}

@@ -1,0 +1,37 @@
+// Test support: bring the module and the runtime core back to load time, and
+// drive them frame by frame inside a private working directory.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "runtime/core/runtime.h"
+
+// Every global of the module back to zero, as when the module is loaded.
+void reset_module_state(void);
+
+// The module linked into the test, as the runtime sees it.
+extern const RtModule kLinkedModule;
+
+// Fresh runtime core and module state, recording on, and a new empty working
+// directory for SCORE.DAT and CONFIG.DAT (removed afterwards).
+class ModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs one frame with the panel as given; returns rt_frame's result.
+    int32_t frame(int32_t pressed = 0, int32_t x = 0, int32_t y = 0);
+    // Touches (x, y) for one frame, then releases for one frame (the tap frame).
+    void tap(int32_t x, int32_t y);
+    // The recorded calls since the last frame began, one formatted line each.
+    std::vector<std::string> calls(void) const;
+    // How many recorded calls of one operation.
+    size_t count(RtOp op) const;
+    // Writes a file into the working directory.
+    void write_file(const char *name, const std::string &bytes) const;
+    // Reads a file from the working directory; empty when missing.
+    std::string read_file(const char *name) const;
+
+    std::string dir_;
+    std::string old_dir_;
+};
