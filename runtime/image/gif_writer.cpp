@@ -1,0 +1,167 @@
+// Animated GIF recordings of palette-indexed frames, through giflib.
+#include "runtime/image/image.h"
+#include "runtime/image/message.h"
+
+#include <gif_lib.h>
+#include <string.h>
+#include <vector>
+
+// A frame is held back until the next one arrives, so that a run of identical
+// frames becomes one image with the summed delay, and each image stores only
+// the rectangle that changed since the picture before it.
+struct ImageGif {
+    GifFileType *file = nullptr;
+    int32_t w = 0, h = 0;
+    int32_t frames = 0;
+    uint8_t global[IMAGE_PALETTE_BYTES];
+    std::vector<uint8_t> shown;          // the picture as the viewer has it after the pending image
+    bool pending = false;
+    int32_t px = 0, py = 0, pw = 0, ph = 0;
+    int32_t pending_delay = 0;
+    bool pending_local = false;
+    uint8_t pending_palette[IMAGE_PALETTE_BYTES];
+    uint8_t current_palette[IMAGE_PALETTE_BYTES];
+    std::vector<uint8_t> pending_pixels; // pw * ph indices
+};
+
+int32_t image_gif_delay_cs(int32_t frame) {
+    return frame % 3 == 2 ? 1 : 2;
+}
+
+static ColorMapObject *make_map(const uint8_t *rgb) {
+    ColorMapObject *map = GifMakeMapObject(256, nullptr);
+    if (!map)
+        return nullptr;
+    for (int i = 0; i < 256; i++) {
+        map->Colors[i].Red = rgb[i * 3];
+        map->Colors[i].Green = rgb[i * 3 + 1];
+        map->Colors[i].Blue = rgb[i * 3 + 2];
+    }
+    return map;
+}
+
+static int32_t gif_error(GifFileType *file, char *msg, size_t n, const char *what) {
+    const char *why = GifErrorString(file ? file->Error : 0);
+    return image_fail(msg, n, "gif: %s: %s", what, why ? why : "unknown error");
+}
+
+static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
+    if (!gif->pending)
+        return 0;
+    GraphicsControlBlock gcb;
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = gif->pending_delay;
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    size_t len = EGifGCBToExtension(&gcb, ext);
+    if (EGifPutExtension(gif->file, GRAPHICS_EXT_FUNC_CODE, (int)len, ext) == GIF_ERROR)
+        return gif_error(gif->file, msg, n, "frame delay");
+    ColorMapObject *local = gif->pending_local ? make_map(gif->pending_palette) : nullptr;
+    int ok = EGifPutImageDesc(gif->file, gif->px, gif->py, gif->pw, gif->ph, false, local);
+    GifFreeMapObject(local);
+    if (ok == GIF_ERROR)
+        return gif_error(gif->file, msg, n, "image header");
+    for (int32_t y = 0; y < gif->ph; y++)
+        if (EGifPutLine(gif->file, &gif->pending_pixels[(size_t)y * gif->pw], gif->pw) == GIF_ERROR)
+            return gif_error(gif->file, msg, n, "image data");
+    gif->pending = false;
+    return 0;
+}
+
+ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb,
+                         char *msg, size_t n) {
+    if (!path || !palette_rgb || w <= 0 || h <= 0 || w > 65535 || h > 65535) {
+        image_fail(msg, n, "gif: bad arguments (%dx%d)", (int)w, (int)h);
+        return nullptr;
+    }
+    int err = 0;
+    GifFileType *file = EGifOpenFileName(path, false, &err);
+    if (!file) {
+        image_fail(msg, n, "gif: cannot write %s: %s", path, GifErrorString(err));
+        return nullptr;
+    }
+    EGifSetGifVersion(file, true);
+    ColorMapObject *map = make_map(palette_rgb);
+    int ok = map ? EGifPutScreenDesc(file, w, h, 8, 0, map) : GIF_ERROR;
+    GifFreeMapObject(map);
+    // Loop forever: the application extension every viewer understands.
+    static const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType loop[] = {1, 0, 0};
+    if (ok != GIF_ERROR)
+        ok = EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE);
+    if (ok != GIF_ERROR)
+        ok = EGifPutExtensionBlock(file, sizeof app, app);
+    if (ok != GIF_ERROR)
+        ok = EGifPutExtensionBlock(file, sizeof loop, loop);
+    if (ok != GIF_ERROR)
+        ok = EGifPutExtensionTrailer(file);
+    if (ok == GIF_ERROR) {
+        gif_error(file, msg, n, "header");
+        EGifCloseFile(file, &err);
+        return nullptr;
+    }
+    ImageGif *gif = new ImageGif;
+    gif->file = file;
+    gif->w = w;
+    gif->h = h;
+    memcpy(gif->global, palette_rgb, IMAGE_PALETTE_BYTES);
+    memcpy(gif->current_palette, palette_rgb, IMAGE_PALETTE_BYTES);
+    return gif;
+}
+
+int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb,
+                            char *msg, size_t n) {
+    if (!gif || !indices)
+        return image_fail(msg, n, "gif: bad arguments");
+    const uint8_t *palette = palette_rgb ? palette_rgb : gif->global;
+    int32_t delay = image_gif_delay_cs(gif->frames++);
+    bool new_palette = memcmp(palette, gif->current_palette, IMAGE_PALETTE_BYTES) != 0;
+    size_t size = (size_t)gif->w * gif->h;
+
+    // The changed rectangle; the first frame and a palette change redraw it all.
+    int32_t x0 = 0, y0 = 0, x1 = gif->w - 1, y1 = gif->h - 1;
+    if (!gif->shown.empty() && !new_palette) {
+        x0 = gif->w, y0 = gif->h, x1 = -1, y1 = -1;
+        for (int32_t y = 0; y < gif->h; y++) {
+            const uint8_t *a = &indices[(size_t)y * gif->w], *b = &gif->shown[(size_t)y * gif->w];
+            if (memcmp(a, b, gif->w) == 0)
+                continue;
+            if (y0 > y) y0 = y;
+            y1 = y;
+            for (int32_t x = 0; x < gif->w; x++)
+                if (a[x] != b[x]) {
+                    if (x0 > x) x0 = x;
+                    if (x1 < x) x1 = x;
+                }
+        }
+        if (x1 < 0) { // nothing changed: the picture stays up longer
+            gif->pending_delay += delay;
+            return 0;
+        }
+    }
+    if (flush_pending(gif, msg, n) != 0)
+        return -1;
+    gif->shown.assign(indices, indices + size);
+    memcpy(gif->current_palette, palette, IMAGE_PALETTE_BYTES);
+    gif->pending = true;
+    gif->px = x0, gif->py = y0, gif->pw = x1 - x0 + 1, gif->ph = y1 - y0 + 1;
+    gif->pending_delay = delay;
+    gif->pending_local = memcmp(palette, gif->global, IMAGE_PALETTE_BYTES) != 0;
+    memcpy(gif->pending_palette, palette, IMAGE_PALETTE_BYTES);
+    gif->pending_pixels.resize((size_t)gif->pw * gif->ph);
+    for (int32_t y = 0; y < gif->ph; y++)
+        memcpy(&gif->pending_pixels[(size_t)y * gif->pw], &indices[(size_t)(y0 + y) * gif->w + x0], gif->pw);
+    return 0;
+}
+
+int32_t image_gif_close(ImageGif *gif, char *msg, size_t n) {
+    if (!gif)
+        return image_fail(msg, n, "gif: bad arguments");
+    int32_t result = flush_pending(gif, msg, n);
+    int err = 0;
+    if (EGifCloseFile(gif->file, &err) == GIF_ERROR && result == 0)
+        result = image_fail(msg, n, "gif: cannot finish the file: %s", GifErrorString(err));
+    delete gif;
+    return result;
+}

@@ -1,0 +1,23 @@
+// Picture files written by the runtime: PNG screenshots and animated GIF recordings.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+// Every call returns 0 on success; on failure -1, with a one-line reason in
+// msg (at most n bytes, always terminated when n > 0; msg may be null).
+
+// An RGB picture (w * h * 3 bytes, row by row) as an 8-bit RGB PNG.
+int32_t image_write_png(const char *path, const uint8_t *rgb, int32_t w, int32_t h, char *msg, size_t n);
+
+// Palette-indexed frames (w * h indices each) into an animated GIF that loops
+// forever. Frame delays run 2, 2, 1 centiseconds over and over, which averages
+// 60 frames a second. The palette given at open is the file's global colour
+// table; a frame added with a different palette carries its own table.
+struct ImageGif;
+constexpr int32_t IMAGE_PALETTE_BYTES = 256 * 3;
+ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb,
+                         char *msg, size_t n);
+int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb,
+                            char *msg, size_t n);                 // palette null = the global one
+int32_t image_gif_close(ImageGif *gif, char *msg, size_t n);  // finishes the file and frees gif
+int32_t image_gif_delay_cs(int32_t frame);                    // delay of the given frame, 0-based
