@@ -22,6 +22,16 @@ extern TouchState g_menu_touch;
 extern TouchState g_ranking_touch;
 extern TouchState g_config_touch;
 
+// The credit notice under the title: two lines of 27 characters.
+constexpr int32_t CREDIT_LINE_SIZE = 28;
+extern const char CREDIT_LINE_TOP[CREDIT_LINE_SIZE];
+extern const char CREDIT_LINE_BOTTOM[CREDIT_LINE_SIZE];
+
+// The title's bubbles: one frame of the pool (age, draw, rise, sway, grow or
+// shrink) and the making of a new bubble in the ring slot, if it is free.
+void update_bubbles(void);
+void spawn_bubble(void);
+
 int32_t scene_sound_select(void);
 int32_t scene_attract_start(void);
 int32_t scene_logo(void);

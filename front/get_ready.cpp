@@ -1,0 +1,40 @@
+// The two screens before a battle: get-ready after GAME START, and the faster
+// retry-ready over the ranking after a quick retry.
+#include "battle/battle.h"
+#include "draw/backdrop.h"
+#include "draw/text.h"
+#include "front/front.h"
+
+constexpr int32_t READY_LAST_FRAME = 62;
+
+// One wipe step per frame count, or the hand-over into the battle.
+static void step_ready_wipe(void) {
+    if (g_frame < READY_LAST_FRAME) {
+        draw_wipe(g_frame / 2);
+        g_frame += 1;
+    } else {
+        g_frame = 0;
+        draw_backdrop();
+        reset_battle();
+        g_scene = SCENE_BATTLE;
+    }
+}
+
+int32_t scene_get_ready(void) {
+    g_score = 0;
+    step_ready_wipe();
+    if (g_frame % 10 < 5) {
+        put_text(80, 210, "GET READY!");
+    }
+    draw_status();
+    return 0;
+}
+
+int32_t scene_retry_ready(void) {
+    g_score = 0;
+    draw_ranking();
+    step_ready_wipe();
+    put_text(80, 303, "GET READY!");
+    draw_status();
+    return 0;
+}

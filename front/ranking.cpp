@@ -1,0 +1,89 @@
+// The local ranking: its drawing with the current score's row marked, the
+// screen opened from the menu, and the result screen after a battle.
+#include <string.h>
+
+#include "battle/arith.h"
+#include "battle/battle.h"
+#include "draw/backdrop.h"
+#include "draw/text.h"
+#include "front/front.h"
+#include "host/zol.h"
+#include "save/save.h"
+#include "scene/tap.h"
+
+constexpr int32_t RANK_ROW_PITCH = 16;
+constexpr int32_t PROMPT_PERIOD = 40;
+constexpr int32_t PROMPT_SHOWN = 20;
+
+static void draw_rank_row(int32_t i) {
+    RankEntry *row = &g_ranking[i];
+    int32_t y = 45 + RANK_ROW_PITCH * i;
+    if (row->score == 0) {
+        put_text(4, y, "%2d.NO ENTRY", i + 1);
+        return;
+    }
+    // A date read from SCORE.DAT need not end in a NUL: show 11 characters at most.
+    row->date[11] = '\0';
+    // The score is printed as a signed count, as the row's format has it.
+    put_text(4, y, "%2d.%8d0 %02d : %s", i + 1, (int32_t)row->score, wrap_add(row->level, 1), row->date);
+}
+
+int32_t draw_ranking(void) {
+    TouchState t;
+    int32_t tap = read_tap(&g_ranking_touch, &t, TAP_FORM_B);
+    g_frame += 1;
+    put_text(20, 25, "===== LOCAL RANKING =====");
+    int32_t highlighted = 0;
+    for (int32_t i = 0; i < RANK_ROWS; i++) {
+        if (g_score != 0 && !highlighted && g_ranking[i].score == g_score) {
+            int32_t top = 43 + RANK_ROW_PITCH * i;
+            zol_boxfSP(3, top, 237, top + 10, 72);
+            highlighted = 1;
+        }
+        draw_rank_row(i);
+    }
+    draw_status();
+    if (tap) {
+        memset(&g_ranking_touch, 0, sizeof g_ranking_touch);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t scene_ranking(void) {
+    if (g_frame == 0) {
+        fill_background();
+    }
+    if (draw_ranking()) {
+        zol_eff(15);
+        g_scene = SCENE_TITLE_STILL;
+    }
+    if (g_frame % PROMPT_PERIOD < PROMPT_SHOWN) {
+        put_text(60, 303, "TOUCH TO RETURN");
+    }
+    return 0;
+}
+
+int32_t scene_result(void) {
+    if (g_frame == 0) {
+        zol_clear(5);
+    }
+    if (draw_ranking()) {
+        reset_battle();
+        if (g_config.quick_retry != 0) {
+            zol_eff(18);
+            g_frame = 0;
+            g_scene = SCENE_RETRY_READY;
+        } else {
+            g_scene = SCENE_ATTRACT_START;
+        }
+    }
+    if (g_frame % PROMPT_PERIOD < PROMPT_SHOWN) {
+        if (g_config.quick_retry != 0) {
+            put_text(64, 303, "TOUCH TO RETRY");
+        } else {
+            put_text(60, 303, "TOUCH TO RETURN");
+        }
+    }
+    return 0;
+}
