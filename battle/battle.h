@@ -109,6 +109,12 @@ inline int32_t &g_slide_x = g_battle.slide_x;
 
 using BehaviourFn = int32_t (*)(Actor *);
 
+// Battle hit boxes are open rectangles: boxes that only touch do not overlap.
+inline bool boxes_overlap(int32_t ax, int32_t ay, int32_t aw, int32_t ah, int32_t bx, int32_t by, int32_t bw,
+                          int32_t bh) {
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
 // Battle state and reset.
 void reset_battle(void);
 void step_level(void);
@@ -118,19 +124,44 @@ void add_level_timer(int32_t n);
 int32_t scene_battle(void);
 void drop_charge(int32_t x, int32_t y);
 int32_t demo_entry(int32_t n);
+void update_charges(void);
+void run_spawn_schedule(void);
+
+// The ship: its picture and bobbing, steering towards a target x, and the
+// move with its wake and sound. steer_ship returns the step for move_ship.
+void update_ship(void);
+int32_t steer_ship(int32_t target_x);
+void move_ship(int32_t step);
 
 // Particles and explosions.
 void spawn_particle(int32_t ramp, int32_t x, int32_t y, int32_t vx, int32_t vy);
 void update_particles(void);
 void spawn_explosion(int32_t x, int32_t y);
 void update_explosions(void);
+// The water thrown up where something breaks the surface: count particles of
+// ramp 3 flying up and sideways from (x, y), two draws each.
+void spawn_splash(int32_t count, int32_t x, int32_t y);
+// (g_hits - g_misses) div 8 + 1, uncapped: the bonus gauge's length and,
+// capped at 16, the bonus of every explosion's award.
+int32_t hit_margin(void);
 
 // Enemies.
 void spawn_enemy(int32_t type, int32_t x, int32_t y);
 void update_enemies(void);
 extern const BehaviourFn enemy_behaviour[ENEMY_TYPES];
+int32_t submarine_west_behaviour(Actor *e);
+int32_t submarine_east_behaviour(Actor *e);
+int32_t aircraft_west_behaviour(Actor *e);
+int32_t aircraft_east_behaviour(Actor *e);
+int32_t leaper_west_behaviour(Actor *e);
+int32_t leaper_east_behaviour(Actor *e);
+int32_t hopper_west_behaviour(Actor *e);
+int32_t hopper_east_behaviour(Actor *e);
 
 // Enemy shots.
 void spawn_shot(int32_t type, int32_t x, int32_t y, int32_t param, int32_t timer, int32_t state);
 void update_shots(void);
 extern const BehaviourFn shot_behaviour[SHOT_TYPES];
+int32_t torpedo_behaviour(Actor *s);
+int32_t bomb_behaviour(Actor *s);
+int32_t homing_behaviour(Actor *s);

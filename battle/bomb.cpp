@@ -1,0 +1,17 @@
+// Bombs: fall from an aircraft, leaving sparks, and end in a splash in the sea.
+#include "battle/battle.h"
+#include "host/zol.h"
+
+int32_t bomb_behaviour(Actor *s) {
+    if (s->y > 104) {
+        spawn_splash(30, s->x + 4, s->y + 4);
+        zol_eff(5);
+        return 0;
+    }
+    s->timer = (s->timer + 1) % 4;
+    if (s->timer == 0) {
+        spawn_particle(6, s->x + 4, s->y + 4, 0, 0);
+    }
+    s->fy += s->param;
+    return 1;
+}

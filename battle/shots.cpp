@@ -1,0 +1,86 @@
+// The enemy-shot ring: the spawner, the behaviour table and the shot sweep
+// with its ship and charge hits.
+#include "battle/arith.h"
+#include "battle/battle.h"
+#include "host/zol.h"
+
+// The picture and launch sound of each shot type, all 8 x 8 in sheet 0.
+struct ShotLook {
+    int32_t u, v, effect;
+};
+
+static const ShotLook SHOT_LOOKS[SHOT_TYPES] = {
+    // u    v  effect
+    {176, 80, 6},  // SHOT_TORPEDO
+    {176, 88, 10}, // SHOT_BOMB
+    {208, 72, 13}, // SHOT_HOMING
+};
+
+const BehaviourFn shot_behaviour[SHOT_TYPES] = {
+    torpedo_behaviour, // SHOT_TORPEDO
+    bomb_behaviour,    // SHOT_BOMB
+    homing_behaviour,  // SHOT_HOMING
+};
+
+void spawn_shot(int32_t type, int32_t x, int32_t y, int32_t param, int32_t timer, int32_t state) {
+    Actor *s = &g_shots[g_shot_next];
+    if (s->active != 0 || type < 0 || type >= SHOT_TYPES) {
+        return;
+    }
+    *s = Actor{};
+    s->active = 1;
+    s->type = type;
+    s->x = x;
+    s->y = y;
+    s->param = param;
+    s->timer = timer;
+    s->state = state;
+    s->fx = wrap_mul(x, 256);
+    s->fy = wrap_mul(y, 256);
+    const ShotLook &look = SHOT_LOOKS[type];
+    s->bank = 0;
+    s->u = look.u;
+    s->v = look.v;
+    s->w = 8;
+    s->h = 8;
+    zol_eff(look.effect);
+    g_shot_next = (g_shot_next + 1) & (SHOT_SLOTS - 1);
+}
+
+// Every live charge on the shot is used up, each with its own explosion.
+static void hit_by_charges(Actor *s) {
+    for (Charge &k : g_charges) {
+        if (k.active == 0 || !boxes_overlap(s->x, s->y, s->w, s->h, k.x, k.y, 8, 16)) {
+            continue;
+        }
+        s->active = 0;
+        k.active = 0;
+        g_hits = wrap_add(g_hits, 1);
+        add_level_timer(100);
+        spawn_explosion(k.x - 20, k.y - 16);
+    }
+}
+
+void update_shots(void) {
+    for (Actor &s : g_shots) {
+        if (s.active == 0) {
+            continue;
+        }
+        if (g_death == 0 && boxes_overlap(g_ship_x, g_ship_y, 24, 16, s.x, s.y, s.w, s.h)) {
+            s.active = 0;
+            g_death = 1;
+            continue;
+        }
+        hit_by_charges(&s);
+        if (s.active == 0) {
+            continue;
+        }
+        if (shot_behaviour[s.type](&s) == 0) {
+            s.active = 0;
+            continue;
+        }
+        zol_putSP(s.bank, s.u, s.v, s.w, s.h, s.x, s.y);
+        s.x = s.fx >> 8;
+        s.y = s.fy >> 8;
+    }
+}
