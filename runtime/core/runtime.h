@@ -13,6 +13,8 @@ constexpr int32_t RT_SHEETS = 2;
 constexpr int32_t RT_SIN_STEPS = 628;
 constexpr int32_t RT_SIN_SCALE = 256;
 constexpr int16_t RT_SPRITE_EMPTY = -1; // a sprite-layer pixel nothing was drawn on this frame
+constexpr uint64_t RT_RAND_SEED = 0x54414C56454E2020ull;   // where zol_rands and rt_reset restart zol_rand
+constexpr uint64_t RT_HASH_BASIS = 14695981039346656037ull; // FNV-1a start value for rt_calls_hash
 
 // The four entry points of a module, linked in or looked up after dlopen.
 struct RtModule {
@@ -58,18 +60,20 @@ uint8_t *rt_sheet(int32_t bank);                      // null for a bank other t
 void rt_set_palette(const uint8_t *rgb);              // 256 entries of r, g, b
 const uint8_t *rt_palette(void);
 void rt_set_demo(const uint8_t *data, int32_t size);  // data slot 0; null for none (not copied)
-void rt_set_sound(const RtSound *sound);              // null for none
+void rt_set_sound(const RtSound *sound);              // copied; null for none
+int32_t rt_muted(void);                               // 1 after zol_setmute(non-zero), 0 after zol_setmute(0)
 
 // --- Driving a module -----------------------------------------------------
-void rt_set_touch(int32_t pressed, int32_t x, int32_t y); // the panel for the next frame
+void rt_set_touch(int32_t pressed, int32_t x, int32_t y); // the panel from the next frame on, until set again
 void rt_request_pause(void);                          // the host starts a pause
 int32_t rt_paused(void);
-int32_t rt_start(const RtModule *module);             // calls init; returns its result
-int32_t rt_frame(void);                               // one frame; 0 once the module has ended
+int32_t rt_start(const RtModule *module);             // begins a frame, calls init; returns its result
+int32_t rt_frame(void);                               // one frame; 0 on the frame it ends and after
 void rt_stop(void);                                   // calls term unless the module has ended
 int32_t rt_ended(void);
 uint32_t rt_frame_index(void);                        // frames run since rt_start
-void rt_begin_frame(void);                            // empty the sprite layer and the frame's recording
+void rt_begin_frame(void);                            // empty the sprite layer and the frame's recording,
+                                                      // latch the touch reading, zero rt_draws
 
 // --- The picture ----------------------------------------------------------
 const uint8_t *rt_background(void);                   // RT_SCREEN_H rows of RT_SCREEN_W indices
@@ -82,5 +86,10 @@ void rt_set_recording(int32_t on);                    // off by default
 const RtCall *rt_calls(size_t *count);                // calls since the last rt_begin_frame
 int32_t rt_draws(void);                               // zol_rand calls since the last rt_begin_frame
 uint64_t rt_calls_hash(uint64_t seed);                // FNV-1a over the recorded calls, chained from seed
-const char *rt_op_name(RtOp op);
-int32_t rt_format_call(const RtCall *call, char *buf, size_t size); // "zol_putSP(0,8,8,8,8,8,3)"
+                                                      // (start a chain with RT_HASH_BASIS)
+const char *rt_op_name(RtOp op);                      // "zol_putSP"
+int32_t rt_op_has_result(RtOp op);                    // 1 for rand, sin, cos, kkd, kkd2rad, touch, getdata
+// "zol_putSP(0,8,8,8,8,8,3)", "zol_rand()=12345", "zol_touch()=1" (result: pressed),
+// "zol_getdata(0)=512" (result: size). Writes at most size bytes, always
+// zero-terminated; returns the full length, as snprintf does.
+int32_t rt_format_call(const RtCall *call, char *buf, size_t size);

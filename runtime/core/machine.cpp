@@ -1,0 +1,40 @@
+// The machine state itself, power-on reset and the start of each frame.
+#include <cstring>
+#include "runtime/core/core_state.h"
+
+CoreState g_core;
+
+// Clears what a module run leaves behind; the sheets, the palette, the demo
+// data and the sound hook are the machine's wiring and stay as set.
+void rt_reset(void) {
+    std::memset(g_core.background, 0, sizeof g_core.background);
+    for (int16_t &p : g_core.sprites) {
+        p = RT_SPRITE_EMPTY;
+    }
+    g_core.muted = 0;
+    g_core.panel_pressed = g_core.panel_x = g_core.panel_y = 0;
+    g_core.reading = {};
+    core_restart_random();
+    g_core.module = {};
+    g_core.started = g_core.ended = g_core.paused = 0;
+    g_core.frame_index = 0;
+    g_core.recording = 0;
+    g_core.draws = 0;
+    g_core.calls.clear();
+}
+
+void rt_begin_frame(void) {
+    for (int16_t &p : g_core.sprites) {
+        p = RT_SPRITE_EMPTY;
+    }
+    g_core.calls.clear();
+    g_core.draws = 0;
+    core_latch_touch();
+}
+
+namespace {
+// The sprite layer starts empty even before the first rt_reset.
+struct PowerOn {
+    PowerOn() { rt_reset(); }
+} power_on;
+} // namespace
