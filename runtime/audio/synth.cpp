@@ -1,0 +1,105 @@
+// One layer of an effect, one sample at a time: oscillator, pitch and width sweeps, envelope, filter.
+#include "runtime/audio/synth.h"
+
+#include <math.h>
+
+static constexpr double kTwoPi = 6.283185307179586;
+
+float effect_layer_length_ms(const EffectLayer &l) {
+    return l.delay_ms + l.attack_ms + l.decay_ms + (l.sustain > 0 ? l.hold_ms + l.release_ms : 0.0f);
+}
+
+// From a to b over `span`, exponentially; a or b of 0 or no span keeps a.
+static double glide(double a, double b, double t, double span) {
+    if (a <= 0 || b <= 0 || span <= 0)
+        return a;
+    double f = t >= span ? 1.0 : t / span;
+    return a * pow(b / a, f);
+}
+
+static double envelope(const EffectLayer &l, double t) {
+    if (t < l.attack_ms)
+        return t / l.attack_ms;
+    t -= l.attack_ms;
+    if (t < l.decay_ms)
+        return 1.0 - (1.0 - l.sustain) * (t / l.decay_ms);
+    t -= l.decay_ms;
+    if (l.sustain <= 0)
+        return 0.0;
+    if (t < l.hold_ms)
+        return l.sustain;
+    t -= l.hold_ms;
+    if (t < l.release_ms)
+        return l.sustain * (1.0 - t / l.release_ms);
+    return 0.0;
+}
+
+void synth_start(LayerState &s) {
+    s.phase = 0;
+    s.filtered = 0;
+    s.lfsr = 0x7001;
+    s.noise = 1.0f;
+}
+
+// The 15-bit noise register of the old sound chips: taps 0 and 1, fed back at the top.
+static void step_noise(LayerState &s) {
+    uint16_t bit = (uint16_t)((s.lfsr ^ (s.lfsr >> 1)) & 1u);
+    s.lfsr = (uint16_t)((s.lfsr >> 1) | (bit << 14));
+    s.noise = (s.lfsr & 1u) ? 1.0f : -1.0f;
+}
+
+double synth_sample(const EffectLayer &l, LayerState &s, uint32_t pos, int32_t rate) {
+    double t = pos * 1000.0 / rate - l.delay_ms; // ms into the layer
+    if (t < 0)
+        return 0.0;
+    double body = effect_layer_length_ms(l) - l.delay_ms;
+    double level = envelope(l, t);
+    if (level <= 0)
+        return 0.0;
+
+    double semis = 0;
+    if (l.arp_ms > 0 && l.arp_steps > 0) {
+        int step = (int)(t / l.arp_ms);
+        semis += l.arp[step < l.arp_steps ? step : l.arp_steps - 1];
+    }
+    if (l.vibrato_hz > 0)
+        semis += l.vibrato_semitones * sin(kTwoPi * l.vibrato_hz * t / 1000.0);
+    double freq = glide(l.freq_hz, l.freq_end_hz, t, l.sweep_ms) * pow(2.0, semis / 12.0);
+
+    double step = freq / rate;
+    double wave = 0;
+    switch (l.wave) {
+    case WAVE_PULSE: {
+        double duty = l.duty + (l.duty_end - l.duty) * (t / body);
+        wave = s.phase < duty ? 1.0 : -1.0;
+        break;
+    }
+    case WAVE_TRIANGLE:
+        wave = 4.0 * fabs(s.phase - 0.5) - 1.0;
+        break;
+    case WAVE_SAW:
+        wave = 2.0 * s.phase - 1.0;
+        break;
+    case WAVE_NOISE:
+        wave = s.noise;
+        break;
+    }
+    s.phase += step;
+    int wraps = 0;
+    while (s.phase >= 1.0 && wraps < 64) { // a noise rate above the sample rate steps several times
+        s.phase -= 1.0;
+        if (l.wave == WAVE_NOISE)
+            step_noise(s);
+        wraps++;
+    }
+    if (s.phase >= 1.0)
+        s.phase = fmod(s.phase, 1.0);
+
+    if (l.lowpass_hz > 0) {
+        double cutoff = glide(l.lowpass_hz, l.lowpass_end_hz, t, body);
+        double a = 1.0 - exp(-kTwoPi * cutoff / rate);
+        s.filtered += a * (wave - s.filtered);
+        wave = s.filtered;
+    }
+    return wave * level * l.volume;
+}

@@ -1,0 +1,129 @@
+// Every effect number gives its own sound, of a length that suits how often it is asked for.
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <set>
+#include "host/zol.h"
+#include "runtime/audio/effect.h"
+#include "tests/audio/audio_support.h"
+
+namespace {
+
+struct Expected {
+    int32_t effect;
+    double min_ms, max_ms;
+};
+
+// Sounds asked for every frame or every few frames (ship, engines) stay short;
+// the ship's destruction and the jingles are the long ones.
+const Expected kLengths[AUDIO_EFFECTS] = {
+    {0, 20, 100},   {1, 15, 60},    {2, 60, 400},   {3, 100, 600},  {4, 250, 1200},
+    {5, 80, 500},   {6, 80, 500},   {7, 150, 270},  {8, 1000, 3000}, {9, 150, 270},
+    {10, 300, 1200}, {11, 80, 500}, {12, 80, 500},  {13, 80, 500},  {14, 60, 400},
+    {15, 60, 400},  {16, 300, 1500}, {17, 40, 300}, {18, 300, 1500},
+};
+
+double ms(size_t samples) { return samples * 1000.0 / AUDIO_RATE; }
+
+TEST(Effects, EachSoundsForAPlausibleTimeAndThenEnds) {
+    for (const Expected &e : kLengths) {
+        SCOPED_TRACE(testing::Message() << "effect " << e.effect);
+        size_t length = audio_effect_samples(e.effect);
+        EXPECT_GE(ms(length), e.min_ms);
+        EXPECT_LE(ms(length), e.max_ms);
+
+        AudioMixer mixer;
+        audio_reset(&mixer);
+        audio_play(&mixer, e.effect);
+        std::vector<int16_t> out = render(mixer, (int32_t)length + AUDIO_FRAME_SAMPLES);
+        EXPECT_GT(rms(out, 0, length), 400.0);
+        EXPECT_GT(peak(out, 0, length), 1500);
+        EXPECT_LT(peak(out, 0, length), 32767) << "one effect alone must not reach full scale";
+        EXPECT_EQ(peak(out, length), 0) << "silence after the effect's length";
+        EXPECT_EQ(audio_playing(&mixer, -1), 0);
+    }
+}
+
+// Two effects count as distinct when what differs between them carries at
+// least a fifth of their joint energy.
+TEST(Effects, AllNineteenAreDistinct) {
+    std::vector<std::vector<int16_t>> sounds;
+    for (int32_t e = 0; e < AUDIO_EFFECTS; e++)
+        sounds.push_back(render_effect(e));
+    for (int32_t a = 0; a < AUDIO_EFFECTS; a++)
+        for (int32_t b = a + 1; b < AUDIO_EFFECTS; b++) {
+            const auto &x = sounds[a], &y = sounds[b];
+            size_t n = std::max(x.size(), y.size());
+            double diff = 0, energy = 0;
+            for (size_t i = 0; i < n; i++) {
+                double u = i < x.size() ? x[i] : 0, v = i < y.size() ? y[i] : 0;
+                diff += (u - v) * (u - v);
+                energy += u * u + v * v;
+            }
+            EXPECT_GT(diff, 0.2 * energy) << "effects " << a << " and " << b;
+        }
+}
+
+TEST(Effects, SameEveryTimeWhateverTheGameDraws) {
+    std::vector<int16_t> first = render_effect(8);
+    for (int i = 0; i < 1000; i++)
+        zol_rand();
+    EXPECT_EQ(render_effect(8), first);
+    zol_rands();
+    EXPECT_EQ(render_effect(8), first);
+}
+
+TEST(Effects, NumbersOutsideTheTableAreIgnored) {
+    for (int32_t n : {-1, 19, 255, INT_MIN, INT_MAX}) {
+        AudioMixer mixer;
+        audio_reset(&mixer);
+        audio_play(&mixer, n);
+        EXPECT_EQ(audio_playing(&mixer, -1), 0) << n;
+        EXPECT_EQ(audio_effect_samples(n), 0u) << n;
+        EXPECT_EQ(peak(render(mixer, 1000)), 0) << n;
+    }
+}
+
+// The table is edited by hand: its rows must describe effects the mixer can play.
+TEST(EffectTable, RowsAreWellFormed) {
+    std::set<int32_t> seen;
+    for (size_t i = 0; i < kEffectLayerCount; i++) {
+        const EffectLayer &l = kEffectLayers[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << ", effect " << (int)l.effect);
+        ASSERT_GE(l.effect, 0);
+        ASSERT_LT(l.effect, AUDIO_EFFECTS);
+        bool continues = i > 0 && kEffectLayers[i - 1].effect == l.effect;
+        if (!continues)
+            EXPECT_TRUE(seen.insert(l.effect).second) << "rows of one effect must be adjacent";
+        else {
+            EXPECT_EQ(l.voices, kEffectLayers[i - 1].voices);
+            EXPECT_EQ(l.when_full, kEffectLayers[i - 1].when_full);
+        }
+        EXPECT_GE(l.voices, 1);
+        EXPECT_LE(l.voices, AUDIO_VOICES);
+        EXPECT_GT(l.volume, 0.0f);
+        EXPECT_LE(l.volume, 1.0f);
+        EXPECT_GT(l.freq_hz, 0.0f);
+        EXPECT_GT(l.attack_ms + l.decay_ms, 0.0f);
+        for (float t : {l.delay_ms, l.attack_ms, l.decay_ms, l.hold_ms, l.release_ms, l.sweep_ms, l.arp_ms})
+            EXPECT_GE(t, 0.0f);
+        EXPECT_GE(l.sustain, 0.0f);
+        EXPECT_LE(l.sustain, 1.0f);
+        EXPECT_LE(l.arp_steps, EFFECT_ARP_STEPS);
+        EXPECT_EQ(l.arp_ms > 0, l.arp_steps > 0);
+        if (l.wave == WAVE_PULSE) {
+            EXPECT_GT(l.duty, 0.0f);
+            EXPECT_LT(l.duty, 1.0f);
+            EXPECT_GT(l.duty_end, 0.0f);
+            EXPECT_LT(l.duty_end, 1.0f);
+        }
+    }
+    for (int32_t e = 0; e < AUDIO_EFFECTS; e++) {
+        EXPECT_TRUE(seen.count(e)) << "effect " << e << " has no row";
+        int32_t rows = 0;
+        for (size_t i = 0; i < kEffectLayerCount; i++)
+            rows += kEffectLayers[i].effect == e;
+        EXPECT_LE(rows, AUDIO_LAYERS) << "effect " << e;
+    }
+}
+
+} // namespace
