@@ -1,0 +1,36 @@
+// A full set of assets in memory and the folder loader that fills it from the editable files.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <vector>
+#include "runtime/assets/asset_parse.h"
+
+// What one file of an asset folder holds.
+enum AssetKind : uint8_t { ASSET_PALETTE, ASSET_SHEET, ASSET_DEMO };
+
+struct AssetFile {
+    const char *name;
+    AssetKind kind;
+    int32_t required; // the built-in set cannot be made without it
+};
+
+// Every file an asset folder may hold, in loading order.
+extern const AssetFile kAssetFiles[];
+extern const int32_t kAssetFileCount;
+
+// The demo input must cover the whole demo play: 1262 frames of two bytes.
+constexpr size_t ASSET_DEMO_MIN_BYTES = 1262 * 2;
+constexpr size_t ASSET_FILE_MAX_BYTES = 4u << 20;
+
+struct AssetSet {
+    uint8_t sheets[2][ASSET_SHEET_BYTES];
+    uint8_t palette[ASSET_PALETTE_BYTES];
+    uint8_t palette_defined[256];
+    std::vector<uint8_t> demo; // empty: no demo
+    int32_t files_loaded;
+};
+
+// Reads every file of kAssetFiles present in dir into set, over what set holds. With require_all,
+// a missing required file is an error. Returns 1, or 0 with a one-line message; set is then
+// partly changed and must be discarded.
+int32_t load_asset_dir(const char *dir, int32_t require_all, AssetSet *set, char *msg, size_t n);
