@@ -2,7 +2,10 @@
 #include "runtime/image/image.h"
 #include "runtime/image/message.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 #include <string.h>
 #include <vector>
 
@@ -75,9 +78,16 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
         image_fail(msg, n, "gif: bad arguments (%dx%d)", (int)w, (int)h);
         return nullptr;
     }
+    // Opened here rather than by giflib, which would make the file private to its owner.
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        image_fail(msg, n, "gif: cannot write %s: %s", path, strerror(errno));
+        return nullptr;
+    }
     int err = 0;
-    GifFileType *file = EGifOpenFileName(path, false, &err);
+    GifFileType *file = EGifOpenFileHandle(fd, &err);
     if (!file) {
+        close(fd);
         image_fail(msg, n, "gif: cannot write %s: %s", path, GifErrorString(err));
         return nullptr;
     }

@@ -1,0 +1,25 @@
+// talven-headless: runs the game without a window and writes what it showed and played.
+#include <stdio.h>
+#include <string>
+#include "runtime/headless/options.h"
+#include "runtime/headless/session.h"
+
+int main(int argc, char **argv) {
+    HeadlessOptions options;
+    std::string error;
+    if (!parse_options(argc, argv, &options, &error)) {
+        fprintf(stderr, "talven-headless: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        fputs(headless_usage(), stdout);
+        return 0;
+    }
+    SessionResult result;
+    if (!run_session(options, &result, &error)) {
+        fprintf(stderr, "talven-headless: %s\n", error.c_str());
+        return 2;
+    }
+    printf("%s\n", session_summary(result).c_str());
+    return 0;
+}

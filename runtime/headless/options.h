@@ -1,0 +1,34 @@
+// Command-line options of the headless runner.
+#pragma once
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+struct PngShot {
+    int32_t frame;
+    std::string path;
+};
+
+struct GifRange {
+    int32_t first, last;
+    std::string path;
+};
+
+struct HeadlessOptions {
+    int32_t frames = -1;        // -1: as long as the script and the pictures asked for
+    std::string script;         // empty: no touches at all
+    std::string demo;           // empty: the built-in demo data
+    std::string data_dir = "talven-data";
+    std::string score, config;  // files copied into the data dir as SCORE.DAT and CONFIG.DAT
+    std::string assets;
+    std::vector<PngShot> pngs;
+    std::vector<GifRange> gifs;
+    std::string wav;
+    bool help = false;
+};
+
+// Parses argv[1..argc-1]; on a bad option returns false with a one-line reason.
+bool parse_options(int argc, const char *const *argv, HeadlessOptions *options, std::string *error);
+
+// The usage text that --help prints.
+const char *headless_usage(void);

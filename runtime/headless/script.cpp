@@ -1,0 +1,154 @@
+// Input scripts for the headless runner: one line per run of frames, comments after '#'.
+#include "runtime/headless/script.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sstream>
+
+static constexpr int64_t kMaxScriptFrames = 100000000; // a bound on memory, not a game limit
+
+bool parse_int32(const std::string &word, int32_t *value) {
+    if (word.empty())
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    long long v = strtoll(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX || isspace((unsigned char)word[0]))
+        return false;
+    *value = (int32_t)v;
+    return true;
+}
+
+FrameInput script_frame(const Script &script, size_t frame) {
+    if (frame < script.frames.size())
+        return script.frames[frame];
+    FrameInput idle = {0, 0, 0, false};
+    if (frame == script.frames.size())
+        idle.pause = script.pause_at_end;
+    if (!script.frames.empty()) { // the panel reports where it was last touched
+        idle.x = script.frames.back().x;
+        idle.y = script.frames.back().y;
+    }
+    return idle;
+}
+
+static bool fail(std::string *error, const char *name, int line, const std::string &why) {
+    *error = std::string(name) + ":" + std::to_string(line) + ": " + why;
+    return false;
+}
+
+static void add_frames(Script *s, int32_t count, int32_t pressed, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                       bool *pause_next) {
+    for (int32_t i = 0; i < count; i++) {
+        FrameInput f;
+        f.pressed = pressed;
+        int64_t span = count > 1 ? count - 1 : 1;
+        f.x = (int32_t)(x1 + ((int64_t)x2 - x1) * i / span);
+        f.y = (int32_t)(y1 + ((int64_t)y2 - y1) * i / span);
+        f.pause = *pause_next;
+        *pause_next = false;
+        s->frames.push_back(f);
+    }
+}
+
+bool parse_script(const std::string &text, const char *name, Script *script, std::string *error) {
+    Script s;
+    bool pause_next = false;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    int32_t last_x = 0, last_y = 0;
+    while (std::getline(lines, line)) {
+        number++;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.resize(hash);
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;)
+            w.push_back(word);
+        if (w.empty())
+            continue;
+
+        std::vector<int32_t> n(w.size());
+        auto numbers = [&](size_t from) {
+            for (size_t i = from; i < w.size(); i++)
+                if (!parse_int32(w[i], &n[i]))
+                    return fail(error, name, number, "'" + w[i] + "' is not a whole number");
+            return true;
+        };
+        if (w[0] == "pause") {
+            if (w.size() != 1)
+                return fail(error, name, number, "'pause' takes nothing after it");
+            pause_next = true;
+            continue;
+        }
+        if (w[0] == "tap") {
+            if (w.size() != 3)
+                return fail(error, name, number, "expected 'tap X Y'");
+            if (!numbers(1))
+                return false;
+            add_frames(&s, 1, 1, n[1], n[2], n[1], n[2], &pause_next);
+            add_frames(&s, 1, 0, n[1], n[2], n[1], n[2], &pause_next);
+            last_x = n[1], last_y = n[2];
+            continue;
+        }
+        int32_t count = 0;
+        if (!parse_int32(w[0], &count) || count < 1)
+            return fail(error, name, number,
+                        "expected '<count> up', '<count> down X Y', '<count> drag X1 Y1 X2 Y2', 'tap X Y' or 'pause'"
+                        " (count a whole number from 1)");
+        if ((int64_t)s.frames.size() + count > kMaxScriptFrames)
+            return fail(error, name, number, "more than 100000000 frames in all");
+        if (w.size() < 2)
+            return fail(error, name, number, "expected 'up', 'down' or 'drag' after the count");
+        if (w[1] == "up") {
+            if (w.size() != 2)
+                return fail(error, name, number, "'up' takes nothing after it");
+            add_frames(&s, count, 0, last_x, last_y, last_x, last_y, &pause_next);
+        } else if (w[1] == "down") {
+            if (w.size() != 4)
+                return fail(error, name, number, "expected '<count> down X Y'");
+            if (!numbers(2))
+                return false;
+            add_frames(&s, count, 1, n[2], n[3], n[2], n[3], &pause_next);
+            last_x = n[2], last_y = n[3];
+        } else if (w[1] == "drag") {
+            if (w.size() != 6)
+                return fail(error, name, number, "expected '<count> drag X1 Y1 X2 Y2'");
+            if (!numbers(2))
+                return false;
+            add_frames(&s, count, 1, n[2], n[3], n[4], n[5], &pause_next);
+            last_x = n[4], last_y = n[5];
+        } else {
+            return fail(error, name, number, "unknown action '" + w[1] + "' (up, down or drag)");
+        }
+    }
+    s.pause_at_end = pause_next;
+    *script = std::move(s);
+    return true;
+}
+
+bool load_script(const char *path, Script *script, std::string *error) {
+    FILE *f = strcmp(path, "-") == 0 ? stdin : fopen(path, "rb");
+    if (!f) {
+        *error = std::string("cannot read script ") + path + ": " + strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buf[4096];
+    for (size_t got; (got = fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, got);
+    bool bad = ferror(f);
+    if (f != stdin)
+        fclose(f);
+    if (bad) {
+        *error = std::string("cannot read script ") + path;
+        return false;
+    }
+    return parse_script(text, path, script, error);
+}

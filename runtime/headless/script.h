@@ -1,0 +1,30 @@
+// Input scripts for the headless runner: touches per run of frames, and host pauses.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+// The panel on one frame, and whether the host starts a pause before it.
+struct FrameInput {
+    int32_t pressed;
+    int32_t x, y;
+    bool pause;
+};
+
+struct Script {
+    std::vector<FrameInput> frames; // frame 0 first; frames past the end are untouched
+    bool pause_at_end = false;      // a pause line after the last frame
+};
+
+// What the script asks for on a frame, the untouched panel past its end.
+FrameInput script_frame(const Script &script, size_t frame);
+
+// Parses script text; on a bad line returns false with "NAME:LINE: reason" in error.
+bool parse_script(const std::string &text, const char *name, Script *script, std::string *error);
+
+// Reads and parses a file; "-" reads standard input.
+bool load_script(const char *path, Script *script, std::string *error);
+
+// A whole signed 32-bit decimal number and nothing else.
+bool parse_int32(const std::string &word, int32_t *value);
