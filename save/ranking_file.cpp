@@ -17,8 +17,12 @@ static void stamp_date(RankEntry *row) {
         memcpy(row->date, "DD-MMM-YYYY", 12);
         return;
     }
-    snprintf(row->date, sizeof row->date, "%02d-%s-%04d", local->tm_mday, month_abbrev(local->tm_mon),
+    // Formatted at full width, then cut to the field: a year past 9999 cannot overrun it.
+    char text[64];
+    snprintf(text, sizeof text, "%02d-%s-%04d", local->tm_mday, month_abbrev(local->tm_mon),
              local->tm_year + 1900);
+    memcpy(row->date, text, 11);
+    row->date[11] = '\0';
 }
 
 void record_score(void) {

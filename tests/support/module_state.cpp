@@ -45,6 +45,7 @@ const RtModule kLinkedModule = {zol_init, zol_loop, zol_pause, zol_term};
 
 void ModuleTest::SetUp() {
     rt_reset();
+    rt_set_demo(nullptr, 0);
     rt_set_recording(1);
     reset_module_state();
     char buf[4096];

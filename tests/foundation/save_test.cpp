@@ -1,0 +1,224 @@
+// SCORE.DAT and CONFIG.DAT: loading damaged files, entering scores, the date
+// stamp, and writes that fail without losing what was saved.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "battle/battle.h"
+#include "draw/text.h"
+#include "save/save.h"
+#include "tests/support/module_state.h"
+
+static std::string row_bytes(const char *date, int32_t level, uint32_t score) {
+    RankEntry row{};
+    std::memcpy(row.date, date, std::min<size_t>(std::strlen(date) + 1, 12));
+    row.level = level;
+    row.score = score;
+    return std::string((const char *)&row, sizeof row);
+}
+
+static std::string ranking_bytes(std::initializer_list<uint32_t> scores) {
+    std::string bytes;
+    int level = 0;
+    for (uint32_t s : scores) {
+        bytes += row_bytes("01-JAN-2026", level++, s);
+    }
+    bytes.resize(320, '\0');
+    return bytes;
+}
+
+static time_t fixed_clock(time_t *) { return 0; }
+static struct tm g_fake_tm;
+static struct tm *fake_local(const time_t *) { return &g_fake_tm; }
+static struct tm *failing_local(const time_t *) { return nullptr; }
+
+class SaveTest : public ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        g_save_clock = fixed_clock;
+        g_fake_tm = {};
+        g_fake_tm.tm_mday = 7;
+        g_fake_tm.tm_mon = 8;
+        g_fake_tm.tm_year = 126;
+        g_save_localtime = fake_local;
+    }
+    void enter(uint32_t score, int32_t level = 3) {
+        g_score = score;
+        g_level = level;
+        record_score();
+    }
+};
+
+TEST_F(SaveTest, MissingFilesGiveEmptyRankingAndDefaultSettings) {
+    load_saved_data();
+    for (const RankEntry &row : g_ranking) {
+        EXPECT_EQ(row.score, 0u);
+    }
+    EXPECT_EQ(g_hiscore, 0u);
+    EXPECT_EQ(g_config.sound, 0);
+    EXPECT_EQ(g_config.input, 0);
+    EXPECT_EQ(g_config.guide, 1);
+    EXPECT_EQ(g_config.quick_retry, 0);
+}
+
+TEST_F(SaveTest, ShortLongAndGarbageFilesFillWhatTheyHold) {
+    struct Case {
+        std::string score_file, config_file;
+        uint32_t row0, row1, row2;
+        Config config;
+    } cases[] = {
+        // 40 bytes: two rows; the rest stays empty.
+        {ranking_bytes({500, 400}).substr(0, 40), std::string("\1\0\0\0\1\0\0\0", 8), 500, 400, 0, {1, 1, 0, 0}},
+        // Longer than 320 and 16 bytes: the extra bytes are ignored.
+        {ranking_bytes({9, 8, 7}) + "EXTRA", std::string("\0\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0XYZ", 19), 9, 8, 7, {0, 1, 0, 1}},
+        // A cut inside a row fills exactly the bytes present.
+        {ranking_bytes({0x01020304}).substr(0, 18), std::string("\2\0\0\0", 4), 0x0304, 0, 0, {2, 0, 0, 0}},
+        // Garbage is taken as it comes, unsorted and unchecked.
+        {std::string(320, '\xff'), std::string(16, '\x7f'), 0xffffffffu, 0xffffffffu, 0xffffffffu,
+         {0x7f7f7f7f, 0x7f7f7f7f, 0x7f7f7f7f, 0x7f7f7f7f}},
+        // Empty files open, so the setting defaults do not apply.
+        {std::string(), std::string(), 0, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        reset_module_state();
+        write_file("SCORE.DAT", c.score_file);
+        write_file("CONFIG.DAT", c.config_file);
+        load_saved_data();
+        EXPECT_EQ(g_ranking[0].score, c.row0);
+        EXPECT_EQ(g_ranking[1].score, c.row1);
+        EXPECT_EQ(g_ranking[2].score, c.row2);
+        EXPECT_EQ(g_hiscore, c.row0);
+        EXPECT_EQ(std::memcmp(&g_config, &c.config, sizeof c.config), 0);
+    }
+}
+
+TEST_F(SaveTest, ScoresEnterAboveOlderEqualScoresAndShiftTheRest) {
+    write_file("SCORE.DAT", ranking_bytes({900, 800, 700, 600, 500, 400, 300, 200, 150, 140, 130, 120, 110, 100, 90, 80}));
+    load_saved_data();
+
+    enter(600);
+    EXPECT_EQ(g_ranking[3].score, 600u);
+    EXPECT_EQ(g_ranking[3].level, 3);
+    EXPECT_EQ(g_ranking[4].score, 600u);
+    EXPECT_EQ(g_ranking[4].level, 3); // the older row, moved down, kept its level
+    EXPECT_STREQ(g_ranking[4].date, "01-JAN-2026");
+    EXPECT_EQ(g_ranking[15].score, 90u);
+
+    enter(5000, 15);
+    EXPECT_EQ(g_ranking[0].score, 5000u);
+    EXPECT_EQ(g_ranking[1].score, 900u);
+    EXPECT_EQ(g_ranking[15].score, 100u);
+
+    enter(100);
+    EXPECT_EQ(g_ranking[15].score, 100u);
+    EXPECT_EQ(g_ranking[15].level, 3);
+    EXPECT_EQ(g_ranking[14].score, 110u);
+
+    // The file holds exactly the ranking in memory.
+    EXPECT_EQ(read_file("SCORE.DAT"), std::string((const char *)g_ranking, sizeof g_ranking));
+}
+
+TEST_F(SaveTest, AScoreBelowAFullRankingChangesNothing) {
+    std::string saved = ranking_bytes({16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+    write_file("SCORE.DAT", saved);
+    load_saved_data();
+    enter(0);
+    EXPECT_EQ(std::string((const char *)g_ranking, sizeof g_ranking), saved);
+    EXPECT_EQ(read_file("SCORE.DAT"), saved);
+}
+
+TEST_F(SaveTest, AZeroScoreTakesTheFirstEmptyRowAndIsWritten) {
+    write_file("SCORE.DAT", ranking_bytes({30, 20}));
+    load_saved_data();
+    enter(0, 2);
+    EXPECT_EQ(g_ranking[2].score, 0u);
+    EXPECT_EQ(g_ranking[2].level, 2);
+    EXPECT_STREQ(g_ranking[2].date, "07-SPT-2026");
+    EXPECT_EQ(read_file("SCORE.DAT").size(), 320u);
+}
+
+TEST_F(SaveTest, DateStampUsesTheMonthNamesAndAFallback) {
+    const char *names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SPT", "OCT", "NOV", "DEC"};
+    for (int m = 0; m < 12; m++) {
+        EXPECT_STREQ(month_abbrev(m), names[m]);
+    }
+    EXPECT_STREQ(month_abbrev(12), "DEC");
+    EXPECT_STREQ(month_abbrev(-1), "DEC");
+    EXPECT_STREQ(month_abbrev(INT32_MIN), "DEC");
+
+    g_fake_tm.tm_mday = 30;
+    g_fake_tm.tm_mon = 11;
+    g_fake_tm.tm_year = 99;
+    enter(50);
+    EXPECT_STREQ(g_ranking[0].date, "30-DEC-1999");
+
+    g_save_localtime = failing_local;
+    enter(60);
+    EXPECT_STREQ(g_ranking[0].date, "DD-MMM-YYYY");
+}
+
+TEST_F(SaveTest, SettingsAreWrittenWholeEveryTime) {
+    load_saved_data();
+    save_config();
+    EXPECT_EQ(read_file("CONFIG.DAT"), std::string("\0\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0", 16));
+    g_config = Config{1, 1, 0, 1};
+    save_config();
+    EXPECT_EQ(read_file("CONFIG.DAT"), std::string("\1\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0", 16));
+}
+
+// The working directory cannot take a new file. As root, permissions do not
+// stop a write, so a directory in the temporary file's place does it instead.
+static void make_directory_unwritable(void) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(mkdir("SCORE.DAT.tmp", 0700), 0);
+        ASSERT_EQ(mkdir("CONFIG.DAT.tmp", 0700), 0);
+    } else {
+        ASSERT_EQ(chmod(".", 0500), 0);
+    }
+}
+
+TEST_F(SaveTest, AnUnwritableDirectoryKeepsTheOldFilesAndTheRecordsInMemory) {
+    std::string saved = ranking_bytes({70});
+    write_file("SCORE.DAT", saved);
+    write_file("CONFIG.DAT", std::string(16, '\0'));
+    load_saved_data();
+    make_directory_unwritable();
+
+    enter(80);
+    g_config.guide = 1;
+    save_config();
+
+    EXPECT_EQ(g_ranking[0].score, 80u);
+    EXPECT_EQ(g_ranking[1].score, 70u);
+    EXPECT_EQ(read_file("SCORE.DAT"), saved);
+    EXPECT_EQ(read_file("CONFIG.DAT"), std::string(16, '\0'));
+}
+
+TEST_F(SaveTest, AWriteCutShortLeavesTheOldFileIntact) {
+    std::string saved = ranking_bytes({70, 60, 50});
+    write_file("SCORE.DAT", saved);
+    load_saved_data();
+
+    // A file size limit makes the write fail part-way, as a full disk would.
+    struct rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 100;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    enter(1000);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(read_file("SCORE.DAT"), saved);
+    EXPECT_EQ(read_file("SCORE.DAT.tmp"), "");
+    EXPECT_EQ(access("SCORE.DAT.tmp", F_OK), -1);
+    EXPECT_EQ(g_ranking[0].score, 1000u);
+
+    // The next successful write replaces the file whole.
+    enter(2000);
+    EXPECT_EQ(read_file("SCORE.DAT"), std::string((const char *)g_ranking, sizeof g_ranking));
+}

@@ -1,0 +1,85 @@
+// Bitmap text cells and the status line.
+#include <gtest/gtest.h>
+#include "battle/battle.h"
+#include "draw/text.h"
+#include "tests/support/module_state.h"
+
+using Lines = std::vector<std::string>;
+
+class TextTest : public ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        rt_begin_frame();
+    }
+};
+
+TEST_F(TextTest, EachByteCopiesItsFontCellAndAdvancesEightPixels) {
+    put_text(8, 3, "A 0");
+    EXPECT_EQ(calls(), (Lines{"zol_putSP(0,8,8,8,8,8,3)", "zol_putSP(0,0,0,8,8,16,3)",
+                              "zol_putSP(0,128,0,8,8,24,3)"}));
+}
+
+TEST_F(TextTest, ControlAndHighBytesUseTheFourthRowAndWrapBy128) {
+    put_text(0, 0, "%c%c%c", 1, (char)0xC1, (char)0x80);
+    // 1 -> cell 97 (row 3), 0xC1 draws like 'A', 0x80 like byte 0 (cell 96).
+    EXPECT_EQ(calls(), (Lines{"zol_putSP(0,8,24,8,8,0,0)", "zol_putSP(0,8,8,8,8,8,0)",
+                              "zol_putSP(0,0,24,8,8,16,0)"}));
+}
+
+TEST_F(TextTest, EmptyTextDrawsNothingAndBackgroundTextUsesTheSecondBackgroundCopy) {
+    put_text(10, 10, "%s", "");
+    EXPECT_TRUE(calls().empty());
+    put_text_bg(-4, 200, "%d", 7);
+    EXPECT_EQ(calls(), (Lines{"zol_putBG2(0,184,0,8,8,-4,200)"}));
+}
+
+TEST_F(TextTest, OverlongTextIsCutAt255Characters) {
+    std::string long_text(400, 'B');
+    put_text(0, 0, "%s", long_text.c_str());
+    EXPECT_EQ(count(RT_OP_PUTSP), 255u);
+}
+
+// The status line as the 28 characters it draws, read back from the cells.
+static std::string status_text(const ModuleTest *) {
+    size_t n = 0;
+    const RtCall *list = rt_calls(&n);
+    std::string text;
+    for (size_t i = 0; i < n; i++) {
+        int32_t cell = list[i].args[1] / 8 + 32 * (list[i].args[2] / 8);
+        text += (char)(cell + 32);
+    }
+    return text;
+}
+
+TEST_F(TextTest, StatusLineShowsScoresTimesTenAndTheLevelPlusOne) {
+    struct Case {
+        uint32_t score, hiscore;
+        int32_t level;
+        const char *text;
+        uint32_t score_after, hiscore_after;
+    } cases[] = {
+        {0, 0, 0, "SC       00 HI       00 LV 1", 0, 0},
+        {100000000, 5, 0, "SC999999990 HI999999990 LV 1", 99999999, 99999999},
+        {1234, 1234, 15, "SC    12340 HI    12340 LV16", 1234, 1234},
+        {1235, 1234, 3, "SC    12350 HI    12350 LV 4", 1235, 1235},
+        // A high score read from a file is never clamped and widens the line.
+        {7, 300000000, 0, "SC       70 HI3000000000 LV 1", 7, 300000000},
+        {7, 4000000000u, 0, "SC       70 HI40000000000 LV 1", 7, 4000000000u},
+    };
+    for (const Case &c : cases) {
+        rt_begin_frame();
+        g_score = c.score;
+        g_hiscore = c.hiscore;
+        g_level = c.level;
+        draw_status();
+        EXPECT_EQ(status_text(this), c.text);
+        EXPECT_EQ(g_score, c.score_after);
+        EXPECT_EQ(g_hiscore, c.hiscore_after);
+        size_t n = 0;
+        const RtCall *list = rt_calls(&n);
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(list[0].args[5], 8);
+        EXPECT_EQ(list[0].args[6], 3);
+    }
+}
