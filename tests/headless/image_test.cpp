@@ -1,0 +1,187 @@
+// The picture writers, read back with the same libraries: pixels, frames, delays and palettes.
+#include <gtest/gtest.h>
+#include <gif_lib.h>
+#include <png.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+#include "runtime/image/image.h"
+
+namespace {
+
+class Images : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/talven-image-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+    std::string path(const char *name) const { return dir_ + "/" + name; }
+    std::string dir_;
+};
+
+std::vector<uint8_t> test_palette(int shift) {
+    std::vector<uint8_t> p(IMAGE_PALETTE_BYTES);
+    for (int i = 0; i < 256; i++) {
+        p[i * 3] = (uint8_t)(i + shift);
+        p[i * 3 + 1] = (uint8_t)(255 - i);
+        p[i * 3 + 2] = (uint8_t)(i * 7);
+    }
+    return p;
+}
+
+// What a viewer shows after each image, images drawn over the last (no disposal).
+struct Shown {
+    std::vector<std::vector<uint8_t>> rgb;
+    std::vector<int> delays;
+    std::vector<bool> local_map;
+    int width = 0, height = 0;
+    bool loops = false;
+};
+
+Shown read_gif(const std::string &path) {
+    Shown out;
+    int err = 0;
+    GifFileType *g = DGifOpenFileName(path.c_str(), &err);
+    EXPECT_NE(g, nullptr) << GifErrorString(err);
+    if (!g)
+        return out;
+    EXPECT_EQ(DGifSlurp(g), GIF_OK);
+    out.width = g->SWidth, out.height = g->SHeight;
+    std::vector<uint8_t> canvas((size_t)g->SWidth * g->SHeight * 3, 0);
+    for (int i = 0; i < g->ImageCount; i++) {
+        const SavedImage &im = g->SavedImages[i];
+        GraphicsControlBlock gcb;
+        EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
+        out.delays.push_back(gcb.DelayTime);
+        for (int e = 0; e < im.ExtensionBlockCount; e++)
+            if (im.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE &&
+                im.ExtensionBlocks[e].ByteCount == 11 && memcmp(im.ExtensionBlocks[e].Bytes, "NETSCAPE2.0", 11) == 0)
+                out.loops = true;
+        const ColorMapObject *map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : g->SColorMap;
+        out.local_map.push_back(im.ImageDesc.ColorMap != nullptr);
+        for (int y = 0; y < im.ImageDesc.Height; y++)
+            for (int x = 0; x < im.ImageDesc.Width; x++) {
+                GifColorType c = map->Colors[im.RasterBits[y * im.ImageDesc.Width + x]];
+                uint8_t *p = &canvas[((size_t)(im.ImageDesc.Top + y) * g->SWidth + im.ImageDesc.Left + x) * 3];
+                p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
+            }
+        out.rgb.push_back(canvas);
+    }
+    DGifCloseFile(g, &err);
+    return out;
+}
+
+std::vector<uint8_t> as_rgb(const std::vector<uint8_t> &indices, const std::vector<uint8_t> &palette) {
+    std::vector<uint8_t> rgb;
+    for (uint8_t i : indices)
+        rgb.insert(rgb.end(), &palette[i * 3], &palette[i * 3 + 3]);
+    return rgb;
+}
+
+TEST_F(Images, PngHoldsThePixelsExactly) {
+    const int w = 7, h = 5;
+    std::vector<uint8_t> rgb(w * h * 3);
+    for (size_t i = 0; i < rgb.size(); i++)
+        rgb[i] = (uint8_t)(i * 37 + 11);
+    char msg[256];
+    ASSERT_EQ(image_write_png(path("a.png").c_str(), rgb.data(), w, h, msg, sizeof msg), 0) << msg;
+
+    png_image img;
+    memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, path("a.png").c_str()));
+    EXPECT_EQ(img.width, (unsigned)w);
+    EXPECT_EQ(img.height, (unsigned)h);
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> back(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, back.data(), 0, nullptr));
+    EXPECT_EQ(back, rgb);
+}
+
+TEST_F(Images, WritersReportWhatWentWrong) {
+    uint8_t rgb[12] = {};
+    char msg[256] = "";
+    EXPECT_EQ(image_write_png(path("no/such/dir.png").c_str(), rgb, 2, 2, msg, sizeof msg), -1);
+    EXPECT_NE(strstr(msg, "no/such/dir.png"), nullptr) << msg;
+    EXPECT_EQ(image_write_png(path("z.png").c_str(), rgb, 0, 2, msg, sizeof msg), -1);
+    EXPECT_EQ(image_write_png(path("z.png").c_str(), rgb, 2, 2, nullptr, 0), 0) << "msg may be null";
+    std::vector<uint8_t> pal = test_palette(0);
+    msg[0] = 0;
+    EXPECT_EQ(image_gif_open(path("no/such/dir.gif").c_str(), 4, 4, pal.data(), msg, sizeof msg), nullptr);
+    EXPECT_NE(strstr(msg, "no/such/dir.gif"), nullptr) << msg;
+    EXPECT_EQ(image_gif_open(path("z.gif").c_str(), -4, 4, pal.data(), msg, sizeof msg), nullptr);
+}
+
+TEST(GifTiming, DelaysRunTwoTwoOneForSixtyFramesASecond) {
+    int32_t sum = 0;
+    for (int32_t f = 0; f < 60; f++) {
+        sum += image_gif_delay_cs(f);
+        EXPECT_EQ(image_gif_delay_cs(f), (f % 3 == 2) ? 1 : 2) << f;
+    }
+    EXPECT_EQ(sum, 100) << "sixty frames last one second";
+}
+
+// Frames change, stand still, and switch palette; read back, every frame
+// shows what was added and the delays add up to the frames' time.
+TEST_F(Images, GifShowsEveryFrameAndMergesStillOnes) {
+    const int w = 16, h = 12;
+    std::vector<uint8_t> pal = test_palette(0), other = test_palette(100);
+    char msg[256];
+    ImageGif *gif = image_gif_open(path("a.gif").c_str(), w, h, pal.data(), msg, sizeof msg);
+    ASSERT_NE(gif, nullptr) << msg;
+    std::vector<uint8_t> frame(w * h, 3);
+    std::vector<std::vector<uint8_t>> expected; // rgb after each distinct image
+    std::vector<int> expected_delays;
+    struct Step {
+        int x, y;  // pixel changed, -1 for none
+        bool other_palette;
+    } steps[] = {{-1, -1, false}, {2, 3, false}, {-1, -1, false}, {-1, -1, false}, {15, 11, false},
+                 {0, 0, true},    {-1, -1, true}, {5, 5, false}};
+    int32_t n = 0;
+    for (const Step &s : steps) {
+        if (s.x >= 0)
+            frame[s.y * w + s.x] = (uint8_t)(frame[s.y * w + s.x] + 50);
+        const std::vector<uint8_t> &p = s.other_palette ? other : pal;
+        bool changed = n == 0 || s.x >= 0 || s.other_palette != steps[n - 1].other_palette;
+        if (changed) {
+            expected.push_back(as_rgb(frame, p));
+            expected_delays.push_back(0);
+        }
+        expected_delays.back() += image_gif_delay_cs(n);
+        ASSERT_EQ(image_gif_add_frame(gif, frame.data(), s.other_palette ? other.data() : nullptr, msg, sizeof msg), 0)
+            << msg;
+        n++;
+    }
+    ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 0) << msg;
+
+    Shown shown = read_gif(path("a.gif"));
+    EXPECT_EQ(shown.width, w);
+    EXPECT_EQ(shown.height, h);
+    EXPECT_TRUE(shown.loops);
+    ASSERT_EQ(shown.rgb.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++)
+        EXPECT_EQ(shown.rgb[i], expected[i]) << "image " << i;
+    EXPECT_EQ(shown.delays, expected_delays);
+    EXPECT_EQ(shown.local_map, (std::vector<bool>{false, false, false, true, false}));
+}
+
+TEST_F(Images, GifOfIdenticalFramesIsOneImageOfTheirWholeTime) {
+    std::vector<uint8_t> pal = test_palette(0), frame(8 * 8, 1);
+    ImageGif *gif = image_gif_open(path("b.gif").c_str(), 8, 8, pal.data(), nullptr, 0);
+    ASSERT_NE(gif, nullptr);
+    for (int i = 0; i < 60; i++)
+        ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, nullptr, 0), 0);
+    ASSERT_EQ(image_gif_close(gif, nullptr, 0), 0);
+    Shown shown = read_gif(path("b.gif"));
+    ASSERT_EQ(shown.delays.size(), 1u);
+    EXPECT_EQ(shown.delays[0], 100);
+}
+
+} // namespace
