@@ -1,5 +1,4 @@
-// The configuration screen: the four settings, each switched by a tap on the
-// value not selected, and RETURN, which saves them.
+// The configuration screen: four settings switched by tapping the unselected value, and RETURN.
 #include <string.h>
 
 #include "battle/arith.h"
@@ -27,13 +26,14 @@ struct ConfigRow {
     const char *on_label;
     int32_t on_x;
     int32_t *value;
+    int32_t mutes_host; // the sound row: off mutes silently, on unmutes before effect 1
 };
 
 static const ConfigRow CONFIG_ROW_TABLE[CONFIG_ROWS] = {
-    {"SOUND", "OFF", 138, "ON", 202, &g_config.sound},
-    {"INPUT", "POINT", 130, "SLIDE", 190, &g_config.input},
-    {"GUIDE", "OFF", 138, "ON", 202, &g_config.guide},
-    {"QUICK RETRY", "OFF", 138, "ON", 202, &g_config.quick_retry},
+    {"SOUND", "OFF", 138, "ON", 202, &g_config.sound, 1},
+    {"INPUT", "POINT", 130, "SLIDE", 190, &g_config.input, 0},
+    {"GUIDE", "OFF", 138, "ON", 202, &g_config.guide, 0},
+    {"QUICK RETRY", "OFF", 138, "ON", 202, &g_config.quick_retry, 0},
 };
 
 // The test as this screen states it, in 64 bits so that no reading overflows.
@@ -57,11 +57,9 @@ static void draw_config_background(void) {
     put_text_bg(97, 291, "RETURN");
 }
 
-// Row k's new value v, with the sound row's muting, and effect 1 unless the
-// sound has just been switched off.
-static void set_config_value(int32_t k, int32_t v) {
-    *CONFIG_ROW_TABLE[k].value = v;
-    if (k == 0) {
+static void set_config_value(const ConfigRow &row, int32_t v) {
+    *row.value = v;
+    if (row.mutes_host) {
         zol_setmute(v == 0);
         if (v == 0) {
             return;
@@ -79,7 +77,7 @@ static void update_config_row(int32_t k, const TouchState *t, int32_t tap) {
     zol_boxSP(wrap_add(VALUE_LEFT, shift), top, wrap_add(VALUE_RIGHT, shift), bottom, 111);
     int32_t other = v == 0 ? VALUE_PITCH : 0;
     if (tap && touch_within(t, VALUE_LEFT + other, top, VALUE_RIGHT + other, bottom)) {
-        set_config_value(k, v == 0 ? 1 : 0);
+        set_config_value(CONFIG_ROW_TABLE[k], v == 0 ? 1 : 0);
     }
 }
 

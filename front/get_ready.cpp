@@ -1,5 +1,4 @@
-// The two screens before a battle: get-ready after GAME START, and the faster
-// retry-ready over the ranking after a quick retry.
+// The screens before a battle: get-ready after GAME START, retry-ready over the ranking.
 #include "battle/battle.h"
 #include "draw/backdrop.h"
 #include "draw/text.h"

@@ -1,5 +1,4 @@
-// The local ranking: its drawing with the current score's row marked, the
-// screen opened from the menu, and the result screen after a battle.
+// The local ranking with the current score marked, the ranking screen and the result screen.
 #include <string.h>
 
 #include "battle/arith.h"

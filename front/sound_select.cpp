@@ -5,7 +5,8 @@
 #include "save/save.h"
 #include "scene/tap.h"
 
-// One button of the choice: its outlines, its lit fill and what a tap sets.
+// One button of the choice: its outer outline's sides (the inner one and the fill
+// stand 2 and 3 pixels inside) and what a tap on it sets.
 struct SoundButton {
     int32_t x1, x2;   // outer outline, left and right
     int32_t mute;     // passed to zol_setmute

@@ -1,5 +1,4 @@
-// The title: its one-frame setup, the 331-frame title with bubbles that wipes
-// into the demo play, and the still title under the menu.
+// The title: its one-frame setup, the 331-frame title into the demo play, the still title.
 #include <string.h>
 
 #include "battle/battle.h"

@@ -1,5 +1,4 @@
-// The configuration screen: its two layers, the value boxes, the sound row's
-// muting, values read from CONFIG.DAT and RETURN saving the settings.
+// The configuration screen: both layers, value boxes, muting, odd saved values, RETURN saving.
 #include "tests/front/screen_reader.h"
 
 #include <cstdio>

@@ -1,7 +1,4 @@
-// One whole run from the first frame: sound choice, the attract sequence into
-// the demo play and back, the skip to the menu, a setting changed and saved,
-// the ranking, and a game to its result and a quick retry, pinned by the
-// sequence of host calls.
+// A whole run from the first frame through every front-end screen, pinned by its host calls.
 #include "tests/front/screen_reader.h"
 
 #include <map>

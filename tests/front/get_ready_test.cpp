@@ -1,5 +1,4 @@
-// Get-ready before a game and retry-ready over the ranking: their wipe steps,
-// prompt and hand-over into the battle.
+// Get-ready and retry-ready: their wipe steps, prompt and hand-over into the battle.
 #include "tests/front/screen_reader.h"
 
 #include "battle/battle.h"

@@ -1,5 +1,4 @@
-// The local ranking: its rows' text, the marked row, the prompts' blink, and
-// where a tap leads from the ranking and the result screen.
+// The local ranking: row texts, the marked row, prompt blinks, and where a tap leads.
 #include "tests/front/screen_reader.h"
 
 #include <cstring>

@@ -1,5 +1,4 @@
-// Reading one frame's recorded host calls back as what the screen shows:
-// texts, boxes, wipe steps, effects and the scene a frame ran.
+// Reading one frame's recorded host calls back as texts, boxes, wipe steps and sounds.
 #pragma once
 #include <stdint.h>
 #include <initializer_list>

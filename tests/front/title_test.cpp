@@ -1,5 +1,4 @@
-// The title setup, the 331-frame title with its wipes, prompt and bubbles,
-// and the still title under the menu.
+// The title setup, the title with its wipes, prompt and bubbles, and the still title.
 #include "tests/front/screen_reader.h"
 
 #include <algorithm>
