@@ -10,7 +10,7 @@ KEY_CHARS = ('.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'
              '#@$%&*+=-~^:;!?/|<>()[]{}\'"`,_')
 
 
-def write_sheet(filename, header, sheet, cells, keys=None):
+def write_sheet(filename, header, sheet, cells, keys=None, after=()):
     """cells: list of (name, u, v, grid) with grid a list of rows of palette indices (0 = clear).
     keys: optional {index: char}; other indices get the next free key character."""
     by_index = {v: k for k, v in NAMES.items()}
@@ -32,6 +32,8 @@ def write_sheet(filename, header, sheet, cells, keys=None):
             f.write('cell %s %d %d %d %d\n' % (name, u, v, len(grid[0]), len(grid)))
             for row in grid:
                 f.write(''.join(keymap[p] for p in row) + '\n')
+        for line in after:
+            f.write(line + '\n')
 
 
 def parse_art(text, legend):
