@@ -1,0 +1,85 @@
+// Whole battles from reset_battle to the result screen, driven by fixed
+// touch scripts in both input modes.
+#include "tests/battle/battle_fixture.h"
+
+#include <cstring>
+#include "draw/text.h"
+#include "save/save.h"
+#include "scene/scene.h"
+
+namespace {
+
+struct Touch {
+    int32_t pressed, x;
+};
+
+// Bursts of steering and drops for the first 3000 frames, then the ship
+// waits where it is until a torpedo or an enemy finds it.
+Touch point_script(int32_t f) {
+    if (f >= 3000 || f % 45 >= 30) {
+        return {0, 0};
+    }
+    return {1, 20 + (f / 45) * 53 % 200};
+}
+
+// Slides of three pixels a frame, right on even bursts and left on odd ones.
+Touch slide_script(int32_t f) {
+    if (f >= 3000 || f % 45 >= 30) {
+        return {0, 0};
+    }
+    const int32_t step = (f / 45) % 2 == 0 ? 3 : -3;
+    return {1, 120 + step * (f % 45)};
+}
+
+struct BattleRun {
+    uint64_t hash;
+    int32_t frames;
+};
+
+} // namespace
+
+class WholeBattleTest : public BattleTest {
+protected:
+    BattleRun play(Touch (*script)(int32_t)) {
+        uint64_t hash = 14695981039346656037ull;
+        int32_t f = 0;
+        while (g_scene == SCENE_BATTLE && f < 40000) {
+            const Touch t = script(f);
+            battle_frame(t.pressed, t.x);
+            hash = rt_calls_hash(hash);
+            f++;
+        }
+        return {hash, f};
+    }
+};
+
+// The pins protect the order of every host call of a whole battle, the
+// zol_rand draws above all: a draw moved, added or dropped anywhere changes
+// the hash, and such a change is exactly what would desynchronise the demo
+// play from its recording. Re-pin only for a deliberate change of the
+// battle's rules, never to make a failure go away.
+TEST_F(WholeBattleTest, FixedTouchScriptsPlayWholeBattlesWithPinnedHostCalls) {
+    struct Case {
+        const char *name;
+        int32_t input;
+        Touch (*script)(int32_t);
+        uint64_t hash;
+        int32_t frames;
+    } cases[] = {
+        {"POINT", 0, point_script, 0xba03773ac8f8dc60ull, 775},
+        {"SLIDE", 1, slide_script, 0x4eb77c018a1d4cc8ull, 741},
+    };
+    for (const Case &c : cases) {
+        reset_battle();
+        g_scene = SCENE_BATTLE;
+        g_score = 0;
+        g_config.input = c.input;
+        const BattleRun run = play(c.script);
+        EXPECT_EQ(g_scene, SCENE_RESULT) << c.name;
+        EXPECT_EQ(g_ranking[0].score, g_score) << c.name;
+        EXPECT_GT(g_hits, 0) << c.name;
+        EXPECT_EQ(run.hash, c.hash) << c.name;
+        EXPECT_EQ(run.frames, c.frames) << c.name;
+        std::memset(g_ranking, 0, sizeof g_ranking);
+    }
+}
