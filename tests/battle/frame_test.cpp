@@ -2,6 +2,7 @@
 // steering in both input modes, the drop on release and the bobbing.
 #include "tests/battle/battle_fixture.h"
 
+#include <climits>
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/scene.h"
@@ -179,4 +180,20 @@ TEST_F(BattleTest, ShipBobsDownAtPhases7And15AndUpAt23And31) {
         const int want = phase < 7 ? 91 : phase < 15 ? 92 : phase < 23 ? 93 : phase < 31 ? 92 : 91;
         EXPECT_EQ(ys[i], want) << "phase " << phase;
     }
+}
+
+TEST_F(BattleTest, CountersThatNothingBoundsWrapInsteadOfOverflowing) {
+    // At level 15 nothing resets the level timer, and a long slide has no
+    // bound on the cursor: both wrap.
+    g_level = 15;
+    g_level_timer = INT32_MAX - 2;
+    g_config.input = 1;
+    battle_frame(1, 0);
+    g_slide_x = INT32_MAX - 1;
+    battle_frame(1, 10);
+    EXPECT_EQ(g_slide_x, INT32_MIN + 8);
+    EXPECT_EQ(g_ship_x, 105); // the cursor is far left of the screen now
+    battle_frame(0, 10);
+    EXPECT_EQ(g_level_timer, INT32_MIN + 2); // the drop's 5 wrapped
+    EXPECT_EQ(g_level, 15);
 }
