@@ -66,7 +66,7 @@ def cell(n):
             density = -1e9
             for ox, oy, size in PUFFS[: 1 if n == 0 else len(PUFFS)]:
                 cx, cy = ox * spread, oy * spread - 6 * t * (1 + oy)
-                rr = radius * (size if n else 1.0) * (0.55 + 0.45 * min(1.0, t * 3))
+                rr = radius * size * (0.55 + 0.45 * min(1.0, t * 3)) if n else 7.0
                 d = math.hypot(px - cx, py - cy) / max(rr, 1e-6)
                 density = max(density, 1 - d)
             if n == 0:
