@@ -1,0 +1,10 @@
+// Sound through SDL audio: the mixer renders on SDL's audio thread, the game's sound calls
+// reach it from the main thread under the device lock.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+// Opens the default output and hooks the mixer to the runtime core. Returns 0 with a one-line
+// reason in message[size] when there is no usable device; the game then plays silently.
+int32_t audio_out_open(char *message, size_t size);
+void audio_out_close(void);

@@ -1,0 +1,102 @@
+// Command-line parsing for the desktop player: "--name value" and "--name=value" forms.
+#include "runtime/sdl/options.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include "runtime/sdl/viewport.h"
+
+const char *options_usage(void) {
+    return "Usage: talven [OPTION]...\n"
+           "Play Talven in a window. The left mouse button (or a finger) is the touch panel.\n"
+           "\n"
+           "  --help            show this help and exit\n"
+           "  --scale N         show the 240 x 320 screen N times larger (1 to 16; default: the\n"
+           "                    largest that fits the desktop, at least 2)\n"
+           "  --fullscreen      start in full screen\n"
+           "  --data-dir DIR    keep SCORE.DAT, CONFIG.DAT and screenshots in DIR (default:\n"
+           "                    $XDG_DATA_HOME/talven, or ~/.local/share/talven)\n"
+           "  --assets DIR      replace built-in sheets, palette or demo with the files in DIR\n"
+           "  --demo FILE       use FILE as the recorded demo play\n"
+           "\n"
+           "Keys: Escape or P pauses, F11 or Alt+Enter toggles full screen, F12 saves a screenshot.\n";
+}
+
+enum OptionKind { KIND_HELP, KIND_SCALE, KIND_FULLSCREEN, KIND_DATA_DIR, KIND_ASSETS, KIND_DEMO };
+
+struct OptionSpec {
+    const char *name;
+    OptionKind kind;
+    int32_t takes_value;
+};
+
+static const OptionSpec kOptions[] = {
+    {"--help",       KIND_HELP,       0},
+    {"--scale",      KIND_SCALE,      1},
+    {"--fullscreen", KIND_FULLSCREEN, 0},
+    {"--data-dir",   KIND_DATA_DIR,   1},
+    {"--assets",     KIND_ASSETS,     1},
+    {"--demo",       KIND_DEMO,       1},
+};
+
+static const OptionSpec *find_option(const char *arg, size_t name_len) {
+    for (const OptionSpec &spec : kOptions) {
+        if (strlen(spec.name) == name_len && strncmp(spec.name, arg, name_len) == 0) return &spec;
+    }
+    return nullptr;
+}
+
+static int32_t parse_scale(const char *text, int32_t *scale) {
+    if (text[0] < '0' || text[0] > '9') return 0;
+    char *end = nullptr;
+    const long value = strtol(text, &end, 10);
+    if (*end != '\0' || value < 1 || value > VIEW_MAX_SCALE) return 0;
+    *scale = static_cast<int32_t>(value);
+    return 1;
+}
+
+OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char *message, size_t size) {
+    *options = PlayerOptions{0, 0, nullptr, nullptr, nullptr};
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        const char *equals = strchr(arg, '=');
+        const size_t name_len = equals ? static_cast<size_t>(equals - arg) : strlen(arg);
+        const OptionSpec *spec = strncmp(arg, "--", 2) == 0 ? find_option(arg, name_len) : nullptr;
+        if (!spec) {
+            snprintf(message, size, "unknown option '%s' (try --help)", arg);
+            return OPTIONS_BAD;
+        }
+        const char *value = nullptr;
+        if (spec->takes_value) {
+            if (equals) {
+                value = equals + 1;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                snprintf(message, size, "%s needs a value (try --help)", spec->name);
+                return OPTIONS_BAD;
+            }
+            if (value[0] == '\0') {
+                snprintf(message, size, "%s needs a non-empty value", spec->name);
+                return OPTIONS_BAD;
+            }
+        } else if (equals) {
+            snprintf(message, size, "%s takes no value", spec->name);
+            return OPTIONS_BAD;
+        }
+        switch (spec->kind) {
+        case KIND_HELP: return OPTIONS_HELP;
+        case KIND_SCALE:
+            if (!parse_scale(value, &options->scale)) {
+                snprintf(message, size, "--scale needs a whole number from 1 to %d, not '%s'",
+                         VIEW_MAX_SCALE, value);
+                return OPTIONS_BAD;
+            }
+            break;
+        case KIND_FULLSCREEN: options->fullscreen = 1; break;
+        case KIND_DATA_DIR: options->data_dir = value; break;
+        case KIND_ASSETS: options->assets_dir = value; break;
+        case KIND_DEMO: options->demo_file = value; break;
+        }
+    }
+    return OPTIONS_RUN;
+}

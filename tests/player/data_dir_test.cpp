@@ -1,0 +1,116 @@
+// Where the player keeps its files: the XDG rules, creating the directory, refusing unusable
+// ones, and the throw-away directory used instead.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+#include "runtime/sdl/data_dir.h"
+
+namespace {
+
+class DataDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/talven-dirtest-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + root_ + "'";
+        ASSERT_EQ(system(command.c_str()), 0);
+    }
+    static bool is_dir(const std::string &path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    static void touch_file(const std::string &path) {
+        FILE *f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fclose(f);
+    }
+    std::string root_;
+};
+
+std::string resolve(const char *over, const char *xdg, const char *home, int32_t *ok) {
+    char path[256];
+    *ok = resolve_data_dir(over, xdg, home, path, sizeof path);
+    return path;
+}
+
+} // namespace
+
+TEST(DataDirRules, OverrideThenAbsoluteXdgThenHome) {
+    struct Case { const char *over, *xdg, *home; int32_t ok; const char *path; };
+    const Case cases[] = {
+        {"/my/dir", "/xdg", "/home/u", 1, "/my/dir"},
+        {"rel/dir", nullptr, nullptr, 1, "rel/dir"},
+        {nullptr, "/xdg", "/home/u", 1, "/xdg/talven"},
+        {"", "/xdg", "/home/u", 1, "/xdg/talven"},        // an empty override is no override
+        {nullptr, "", "/home/u", 1, "/home/u/.local/share/talven"},
+        {nullptr, "relative", "/home/u", 1, "/home/u/.local/share/talven"}, // relative XDG is ignored
+        {nullptr, nullptr, "/home/u", 1, "/home/u/.local/share/talven"},
+        {nullptr, nullptr, nullptr, 0, ""},
+        {nullptr, "relative", "", 0, ""},
+    };
+    for (const Case &c : cases) {
+        int32_t ok = -1;
+        EXPECT_EQ(resolve(c.over, c.xdg, c.home, &ok), c.path);
+        EXPECT_EQ(ok, c.ok);
+    }
+}
+
+TEST(DataDirRules, PathThatDoesNotFitIsRefused) {
+    char path[16];
+    EXPECT_EQ(resolve_data_dir(nullptr, nullptr, "/home/someone", path, sizeof path), 0);
+    EXPECT_STREQ(path, "");
+}
+
+TEST_F(DataDirTest, MissingDirectoryAndItsParentsAreCreated) {
+    const std::string dir = root_ + "/a/b/talven";
+    char message[256] = "";
+    ASSERT_EQ(prepare_data_dir(dir.c_str(), message, sizeof message), 1) << message;
+    EXPECT_TRUE(is_dir(dir));
+    // Nothing is left behind by the write probe, and a second call is fine.
+    EXPECT_NE(access((dir + "/.talven-write-test").c_str(), F_OK), 0);
+    EXPECT_EQ(prepare_data_dir((dir + "/").c_str(), message, sizeof message), 1) << message;
+}
+
+TEST_F(DataDirTest, UnusableDirectoriesAreRefusedWithAReason) {
+    touch_file(root_ + "/file");
+    struct Case { std::string path; const char *mentions; };
+    const Case cases[] = {
+        {root_ + "/file", "not a directory"},
+        {root_ + "/file/below", "not a directory"},
+        {"", "no data directory"},
+        {"/proc/talven-cannot-be-here", "cannot create"},
+        {"/proc/self", "cannot write"},
+    };
+    for (const Case &c : cases) {
+        char message[256] = "";
+        EXPECT_EQ(prepare_data_dir(c.path.c_str(), message, sizeof message), 0) << c.path;
+        EXPECT_NE(std::string(message).find(c.mentions), std::string::npos) << message;
+    }
+}
+
+TEST_F(DataDirTest, ScratchDirectoryIsFreshAndRemovedWithTheGameFiles) {
+    char a[256], b[256];
+    ASSERT_EQ(setenv("TMPDIR", root_.c_str(), 1), 0);
+    ASSERT_EQ(make_scratch_dir(a, sizeof a), 1);
+    ASSERT_EQ(make_scratch_dir(b, sizeof b), 1);
+    unsetenv("TMPDIR");
+    EXPECT_NE(std::string(a), std::string(b));
+    EXPECT_EQ(std::string(a).rfind(root_ + "/talven-", 0), 0u) << a;
+    touch_file(std::string(a) + "/SCORE.DAT");
+    touch_file(std::string(a) + "/CONFIG.DAT");
+    remove_scratch_dir(a);
+    EXPECT_FALSE(is_dir(a));
+    // A screenshot taken there is kept, and so is the directory holding it.
+    touch_file(std::string(b) + "/SCORE.DAT");
+    touch_file(std::string(b) + "/talven-shot.png");
+    remove_scratch_dir(b);
+    EXPECT_TRUE(is_dir(b));
+    EXPECT_NE(access((std::string(b) + "/SCORE.DAT").c_str(), F_OK), 0);
+    EXPECT_EQ(access((std::string(b) + "/talven-shot.png").c_str(), F_OK), 0);
+}

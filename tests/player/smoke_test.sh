@@ -1,0 +1,92 @@
+#!/bin/bash
+# Runs the real player under a virtual X display: taps through the sound choice and the attract
+# sequence into the menu with synthetic mouse events, takes an F12 screenshot and checks that it
+# shows the menu, then leaves through the pause overlay's EXIT; a second run is closed like a
+# window manager closes it. Usage: smoke_test.sh PLAYER MENU_SHOT_CHECK CLOSE_WINDOW
+set -u
+player=$1
+check_shot=$2
+close_window=$3
+
+fail() { echo "player smoke test: $*" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null ||
+        fail "$tool is missing; install it with: sudo apt-get install xvfb xauth xdotool"
+done
+
+work=$(mktemp -d /tmp/talven-smoke-XXXXXX)
+xvfb_pid=
+player_pid=
+cleanup() {
+    [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to fd 3, so parallel runs do not clash.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+SCALE=2
+# start_player NAME: starts the player with its own data directory; sets player_pid and wid.
+start_player() {
+    "$player" --scale "$SCALE" --data-dir "$work/data" >"$work/$1.out" 2>"$work/$1.err" &
+    player_pid=$!
+    wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Talven$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] || fail "no player window appeared; it said: $(cat "$work/$1.err")"
+    sleep 0.5
+}
+
+# tap X Y: press and release at screen pixel (X, Y) of the game.
+tap() {
+    xdotool mousemove --window "$wid" $(($1 * SCALE + 1)) $(($2 * SCALE + 1)) click 1
+    sleep 0.4
+}
+
+# wait_exit: waits up to 10 s for the player to end; sets status to its exit status.
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$player_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$player_pid" 2>/dev/null && fail "the player did not end"
+    wait "$player_pid"
+    status=$?
+    player_pid=
+}
+
+start_player first
+tap 143 177   # ON in the sound choice
+tap 120 60    # a release during the attract sequence leads to the menu
+sleep 0.3
+xdotool key --window "$wid" F12
+for _ in $(seq 50); do
+    grep -q 'screenshot saved to ' "$work/first.out" && break
+    sleep 0.1
+done
+shot=$(sed -n 's/^talven: screenshot saved to //p' "$work/first.out" | head -n1)
+[ -n "$shot" ] || fail "F12 saved no screenshot; the player said: $(cat "$work/first.out" "$work/first.err")"
+case "$shot" in "$work/data/"*) ;; *) fail "screenshot $shot is not in the data directory" ;; esac
+"$check_shot" "$shot" || fail "the screenshot does not show the menu"
+
+xdotool key --window "$wid" Escape
+sleep 0.3
+tap 119 198   # EXIT on the pause overlay
+wait_exit
+[ "$status" = 0 ] || fail "leaving through EXIT gave exit status $status; it said: $(cat "$work/first.err")"
+
+start_player second
+"$close_window" "$wid" || fail "could not ask the window to close"
+wait_exit
+[ "$status" = 0 ] || fail "closing the window gave exit status $status; it said: $(cat "$work/second.err")"
+
+echo "player smoke test: menu shown, screenshot checked, EXIT and window close end the player"
