@@ -35,7 +35,7 @@ struct EffectLayer {
     float vibrato_hz = {};
     float vibrato_semitones = {};
     float arp_ms = {};              // length of each arpeggio step (0 = no arpeggio)
-    int8_t arp[EFFECT_ARP_STEPS] = {};// semitone offsets played in turn; the last one holds
+    int8_t arp[EFFECT_ARP_STEPS] = {}; // semitone offsets played in turn; the last one holds
     uint8_t arp_steps = {};
     float lowpass_hz = {};          // one-pole low-pass cutoff at the start (0 = none)
     float lowpass_end_hz = {};      // cutoff at the end of the layer

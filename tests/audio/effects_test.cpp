@@ -63,6 +63,32 @@ TEST(Effects, AllNineteenAreDistinct) {
         }
 }
 
+// Zero crossings per sample: a rough pitch for a tonal sound.
+double crossings(const std::vector<int16_t> &s, size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t i = from + 1; i < to; i++)
+        n += (s[i - 1] < 0) != (s[i] < 0);
+    return (double)n / (double)(to - from);
+}
+
+// The tonal effects move the way their events do: the bomb's whistle falls,
+// the hopper springs up, the menu's two notes go up to choose and down to go back.
+TEST(Effects, PitchMovesTheWayTheEventDoes) {
+    struct Case {
+        int32_t effect;
+        bool rises;
+    } cases[] = {{10, false}, {12, true}, {14, true}, {15, false}, {17, true}};
+    for (const Case &c : cases) {
+        std::vector<int16_t> s = render_effect(c.effect);
+        size_t third = s.size() / 3;
+        double early = crossings(s, 0, third), late = crossings(s, s.size() - third, s.size());
+        if (c.rises)
+            EXPECT_GT(late, early * 1.3) << "effect " << c.effect;
+        else
+            EXPECT_LT(late * 1.3, early) << "effect " << c.effect;
+    }
+}
+
 TEST(Effects, SameEveryTimeWhateverTheGameDraws) {
     std::vector<int16_t> first = render_effect(8);
     for (int i = 0; i < 1000; i++)

@@ -28,6 +28,22 @@ TEST_F(Mixer, EightVoicesAndTheOldestIsStolen) {
         EXPECT_EQ(audio_playing(&mixer, kLong[i]), 1) << kLong[i];
 }
 
+TEST_F(Mixer, StopAllAndMuteSilenceEachEffect) {
+    for (int32_t e = 0; e < AUDIO_EFFECTS; e++) {
+        for (int32_t way = 0; way < 2; way++) {
+            audio_reset(&mixer);
+            audio_play(&mixer, e);
+            EXPECT_GT(peak(render(mixer, 400)), 0) << e;
+            if (way == 0)
+                audio_stop_all(&mixer);
+            else
+                audio_set_mute(&mixer, 1);
+            EXPECT_EQ(peak(render(mixer, (int32_t)audio_effect_samples(e))), 0)
+                << "effect " << e << (way == 0 ? " after stop-all" : " after mute");
+        }
+    }
+}
+
 TEST_F(Mixer, StopAllSilencesAtOnce) {
     for (int32_t e : kLong)
         audio_play(&mixer, e);
