@@ -1,5 +1,4 @@
-// One battle frame: input, level, spawns, the sweeps, the ship's move and
-// drop, the death sequence, the demo overlay and the status line.
+// One battle frame: input, level, spawns, sweeps, steering, drop, death, demo overlay, status.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "draw/backdrop.h"

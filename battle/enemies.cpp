@@ -1,5 +1,4 @@
-// The enemy ring: the spawner, the behaviour table and the enemy sweep with
-// its charge hits and ship contact.
+// The enemy ring: spawner, behaviour table, and the sweep with charge hits and ship contact.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
@@ -34,7 +33,12 @@ const BehaviourFn enemy_behaviour[ENEMY_TYPES] = {
 
 constexpr int32_t SPARKS_PER_KILL = 35;
 
+// Only the eight types exist; any other number makes nothing, so the sweep
+// can index its table with every stored type.
 void spawn_enemy(int32_t type, int32_t x, int32_t y) {
+    if (type < 0 || type >= ENEMY_TYPES) {
+        return;
+    }
     Actor *e = &g_enemies[g_enemy_next];
     *e = Actor{};
     e->active = 1;
@@ -43,7 +47,7 @@ void spawn_enemy(int32_t type, int32_t x, int32_t y) {
     e->y = y;
     e->fx = wrap_mul(x, 256);
     e->fy = wrap_mul(y, 256);
-    const EnemyLook &look = ENEMY_LOOKS[type & (ENEMY_TYPES - 1)];
+    const EnemyLook &look = ENEMY_LOOKS[type];
     e->bank = 0;
     e->u = look.u;
     e->v = look.v;
@@ -86,7 +90,7 @@ void update_enemies(void) {
         if (e.active == 0) {
             continue;
         }
-        if (enemy_behaviour[e.type & (ENEMY_TYPES - 1)](&e) == 0) {
+        if (enemy_behaviour[e.type](&e) == 0) {
             e.active = 0;
             continue;
         }

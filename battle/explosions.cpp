@@ -1,5 +1,4 @@
-// The explosion ring: blasts that score when made, spray sparks, and for part
-// of their life destroy every enemy their core touches, so that they chain.
+// The explosion ring: blasts that score, spark, and chain through the enemies in their core.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "draw/text.h"

@@ -1,5 +1,4 @@
-// Homing shots: launched sideways by hoppers, they turn towards the ship
-// for their first 79 passes and then fly straight on.
+// Homing shots: launched sideways by hoppers, they steer towards the ship, then fly straight.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"

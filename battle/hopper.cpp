@@ -1,5 +1,4 @@
-// Hoppers: jump along the sea floor and launch two homing shots at the top
-// of every jump.
+// Hoppers: jump along the sea floor, launching two homing shots at the top of every jump.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"

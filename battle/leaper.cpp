@@ -1,5 +1,4 @@
-// Leapers: swim under the surface, rise, leap out of the water in an arc
-// and fall back in, trailing bubbles, with a splash each way through.
+// Leapers: swim, rise, leap out of the water in an arc and fall back in, trailing bubbles.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"

@@ -1,5 +1,4 @@
-// The enemy-shot ring: the spawner, the behaviour table and the shot sweep
-// with its ship and charge hits.
+// The enemy-shot ring: spawner, behaviour table, and the sweep with ship and charge hits.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
@@ -22,6 +21,7 @@ const BehaviourFn shot_behaviour[SHOT_TYPES] = {
     homing_behaviour,  // SHOT_HOMING
 };
 
+// Only the three types exist; any other number makes nothing.
 void spawn_shot(int32_t type, int32_t x, int32_t y, int32_t param, int32_t timer, int32_t state) {
     Actor *s = &g_shots[g_shot_next];
     if (s->active != 0 || type < 0 || type >= SHOT_TYPES) {

@@ -1,5 +1,4 @@
-// Submarines: cruise under water with propeller and bubbles, and fire a
-// torpedo up at the ship when it is overhead.
+// Submarines: cruise with propeller and bubbles, firing torpedoes up at the ship overhead.
 #include "battle/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"

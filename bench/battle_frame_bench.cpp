@@ -1,5 +1,4 @@
-// One battle frame with every pool full: 1024 particles, 8 charges, 256
-// shots, 64 enemies and 64 explosions, with the call recording off.
+// One battle frame with every pool full, the call recording off.
 #include <benchmark/benchmark.h>
 #include <cstring>
 

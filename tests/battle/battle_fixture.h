@@ -1,5 +1,4 @@
-// Battle test support: a fresh battle, one frame or one sweep at a time, and
-// host calls described as op name and arguments for whole-frame comparisons.
+// Battle test support: a fresh battle, frames, sweeps, and host calls described for comparison.
 #pragma once
 #include <gtest/gtest.h>
 #include <initializer_list>

@@ -117,32 +117,45 @@ TEST_F(BattleTest, DemoInputSteersAndDropsWithoutReadingThePanel) {
 }
 
 TEST_F(BattleTest, DemoPlayLastsExactly1262FramesWithOverlayAndWipe) {
-    g_attract = 1;
     const std::vector<std::string> demo_text = text_calls(84, 148, "DEMO PLAY");
     const std::vector<std::string> touch_text = text_calls(64, 168, "TOUCH TO START");
-    int32_t frames = 0;
-    while (g_scene == SCENE_BATTLE && frames < 2000) {
-        // Shots are cleared so that the ship lives through the whole demo.
-        for (Actor &s : g_shots) {
-            s.active = 0;
-        }
-        battle_frame();
-        frames++;
-        if (g_scene != SCENE_BATTLE) {
-            break;
-        }
-        const std::vector<std::string> got = recorded();
-        EXPECT_EQ(contains_run(got, demo_text), frames % 40 > 20) << frames;
-        EXPECT_EQ(contains_run(got, touch_text), frames % 40 > 20) << frames;
-        if (frames > 1200) {
-            EXPECT_TRUE(contains_run(got, wipe_calls((frames - 1200) / 2))) << frames;
-        }
+    std::vector<int32_t> sweeps;
+    for (int32_t f = 0; f < 1262; f++) {
+        sweeps.push_back(f % 60 < 40 ? 1 + (f / 60) * 47 % 240 : 0);
     }
-    EXPECT_EQ(frames, 1262);
-    EXPECT_EQ(g_scene, SCENE_ATTRACT_START);
-    EXPECT_EQ(g_frame, 0);
-    EXPECT_EQ(g_death, 0);
-    EXPECT_TRUE(contains_run(recorded(), wipe_calls(31)));
+    const std::vector<uint8_t> recorded_demo = demo_bytes(sweeps);
+    for (bool with_data : {false, true}) {
+        reset_battle();
+        g_scene = SCENE_BATTLE;
+        g_attract = 1;
+        g_demo = with_data ? recorded_demo.data() : nullptr;
+        g_demo_size = with_data ? (int32_t)recorded_demo.size() : 0;
+        int32_t frames = 0, drops = 0;
+        while (g_scene == SCENE_BATTLE && frames < 2000) {
+            // Shots are cleared so that the ship lives through the whole demo.
+            for (Actor &s : g_shots) {
+                s.active = 0;
+            }
+            battle_frame();
+            frames++;
+            const std::vector<std::string> got = recorded();
+            drops += contains_run(got, {call_of(RT_OP_EFF, {2})});
+            if (g_scene != SCENE_BATTLE) {
+                break;
+            }
+            EXPECT_EQ(contains_run(got, demo_text), frames % 40 > 20) << frames;
+            EXPECT_EQ(contains_run(got, touch_text), frames % 40 > 20) << frames;
+            if (frames > 1200) {
+                EXPECT_TRUE(contains_run(got, wipe_calls((frames - 1200) / 2))) << frames;
+            }
+        }
+        EXPECT_EQ(frames, 1262) << with_data;
+        EXPECT_EQ(g_scene, SCENE_ATTRACT_START);
+        EXPECT_EQ(g_frame, 0);
+        EXPECT_EQ(g_death, 0);
+        EXPECT_EQ(drops, with_data ? 21 : 0);
+        EXPECT_TRUE(contains_run(recorded(), wipe_calls(31)));
+    }
 }
 
 TEST_F(BattleTest, ShortDemoDataEndsInNoTouch) {

@@ -1,5 +1,4 @@
-// The enemy sweep and the eight behaviours: charge kills with their sparks,
-// ship contact, removal at the far edge, firing windows, leaps and hops.
+// The enemy sweep and the eight behaviours: kills, contact, removal, firing, leaps and hops.
 #include "tests/battle/battle_fixture.h"
 
 #include <map>

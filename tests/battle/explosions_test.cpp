@@ -1,5 +1,4 @@
-// Particles and explosions: fading, the award with its bonus, the explosion's
-// 44 passes, its core's window and edges, and the chain through enemies.
+// Particles and explosions: fading, awards, the 44 passes, the core and the chain.
 #include "tests/battle/battle_fixture.h"
 
 #include "draw/text.h"

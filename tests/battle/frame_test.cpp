@@ -1,5 +1,4 @@
-// The battle frame as a whole: the order of its calls and draws, the ship's
-// steering in both input modes, the drop on release and the bobbing.
+// The battle frame as a whole: call order, steering in both input modes, drops, bobbing.
 #include "tests/battle/battle_fixture.h"
 
 #include <climits>

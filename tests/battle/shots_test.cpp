@@ -1,5 +1,4 @@
-// The shot sweep and the three shot behaviours: ship and charge hits,
-// torpedo and bomb paths with their splashes, and the homing shot's steering.
+// The shot sweep and behaviours: ship and charge hits, torpedoes, bombs, homing steering.
 #include "tests/battle/battle_fixture.h"
 
 #include <climits>

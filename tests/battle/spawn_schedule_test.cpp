@@ -1,5 +1,4 @@
-// The spawn schedule: which chain tests draw at which level, which draw feeds
-// which value, and what joins the battle.
+// The spawn schedule: which tests draw at which level, which draw feeds what, who joins.
 #include "tests/battle/battle_fixture.h"
 
 #include <functional>

@@ -1,5 +1,4 @@
-// Whole battles from reset_battle to the result screen, driven by fixed
-// touch scripts in both input modes.
+// Whole battles from reset_battle to the result screen, in both input modes, pinned.
 #include "tests/battle/battle_fixture.h"
 
 #include <cstring>
