@@ -9,7 +9,7 @@
 #include <string.h>
 #include <sstream>
 
-static constexpr int64_t kMaxScriptFrames = 100000000; // a bound on memory, not a game limit
+static constexpr int64_t kMaxScriptFrames = INT32_MAX; // as many as a run can have
 
 bool parse_int32(const std::string &word, int32_t *value) {
     if (word.empty())
@@ -23,15 +23,32 @@ bool parse_int32(const std::string &word, int32_t *value) {
     return true;
 }
 
+static FrameInput frame_of(const ScriptRun &r, int64_t i) {
+    int64_t span = r.count > 1 ? r.count - 1 : 1;
+    FrameInput f;
+    f.pressed = r.pressed;
+    f.x = (int32_t)(r.x1 + ((int64_t)r.x2 - r.x1) * i / span);
+    f.y = (int32_t)(r.y1 + ((int64_t)r.y2 - r.y1) * i / span);
+    f.pause = r.pause && i == 0;
+    return f;
+}
+
 FrameInput script_frame(const Script &script, size_t frame) {
-    if (frame < script.frames.size())
-        return script.frames[frame];
+    if ((int64_t)frame < script.length) {
+        size_t lo = 0, hi = script.runs.size(); // the last run that begins at or before the frame
+        while (hi - lo > 1) {
+            size_t mid = (lo + hi) / 2;
+            (script.runs[mid].first <= (int64_t)frame ? lo : hi) = mid;
+        }
+        const ScriptRun &r = script.runs[lo];
+        return frame_of(r, (int64_t)frame - r.first);
+    }
     FrameInput idle = {0, 0, 0, false};
-    if (frame == script.frames.size())
+    if ((int64_t)frame == script.length)
         idle.pause = script.pause_at_end;
-    if (!script.frames.empty()) { // the panel reports where it was last touched
-        idle.x = script.frames.back().x;
-        idle.y = script.frames.back().y;
+    if (!script.runs.empty()) { // the panel reports where it was last touched
+        idle.x = script.runs.back().x2;
+        idle.y = script.runs.back().y2;
     }
     return idle;
 }
@@ -43,16 +60,9 @@ static bool fail(std::string *error, const char *name, int line, const std::stri
 
 static void add_frames(Script *s, int32_t count, int32_t pressed, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                        bool *pause_next) {
-    for (int32_t i = 0; i < count; i++) {
-        FrameInput f;
-        f.pressed = pressed;
-        int64_t span = count > 1 ? count - 1 : 1;
-        f.x = (int32_t)(x1 + ((int64_t)x2 - x1) * i / span);
-        f.y = (int32_t)(y1 + ((int64_t)y2 - y1) * i / span);
-        f.pause = *pause_next;
-        *pause_next = false;
-        s->frames.push_back(f);
-    }
+    s->runs.push_back({s->length, count, pressed, x1, y1, x2, y2, *pause_next});
+    s->length += count;
+    *pause_next = false;
 }
 
 bool parse_script(const std::string &text, const char *name, Script *script, std::string *error) {
@@ -102,8 +112,8 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
             return fail(error, name, number,
                         "expected '<count> up', '<count> down X Y', '<count> drag X1 Y1 X2 Y2', 'tap X Y' or 'pause'"
                         " (count a whole number from 1)");
-        if ((int64_t)s.frames.size() + count > kMaxScriptFrames)
-            return fail(error, name, number, "more than 100000000 frames in all");
+        if (s.length + count > kMaxScriptFrames)
+            return fail(error, name, number, "more than 2147483647 frames in all");
         if (w.size() < 2)
             return fail(error, name, number, "expected 'up', 'down' or 'drag' after the count");
         if (w[1] == "up") {

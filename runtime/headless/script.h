@@ -12,9 +12,20 @@ struct FrameInput {
     bool pause;
 };
 
+// One line's run of frames: the touch moves in a straight line from the first
+// position to the last (a still touch has both the same).
+struct ScriptRun {
+    int64_t first;      // frame the run begins on
+    int32_t count;
+    int32_t pressed;
+    int32_t x1, y1, x2, y2;
+    bool pause;         // the host pause starts before the run's first frame
+};
+
 struct Script {
-    std::vector<FrameInput> frames; // frame 0 first; frames past the end are untouched
-    bool pause_at_end = false;      // a pause line after the last frame
+    std::vector<ScriptRun> runs; // in frame order, back to back from frame 0
+    int64_t length = 0;          // frames past the end are untouched
+    bool pause_at_end = false;   // a pause line after the last frame
 };
 
 // What the script asks for on a frame, the untouched panel past its end.

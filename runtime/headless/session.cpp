@@ -65,7 +65,7 @@ static std::string absolute(const std::string &path) {
 
 // The frame count: as asked, or long enough for the script and every picture.
 static bool plan_frames(const HeadlessOptions &o, const Script &script, int32_t *frames, std::string *error) {
-    int64_t need = (int64_t)script.frames.size();
+    int64_t need = script.length;
     for (const PngShot &p : o.pngs)
         need = std::max<int64_t>(need, (int64_t)p.frame + 1);
     for (const GifRange &g : o.gifs)

@@ -13,9 +13,11 @@ Script parse_ok(const std::string &text) {
 
 std::string frames_of(const Script &s) {
     std::string out;
-    for (const FrameInput &f : s.frames)
+    for (int64_t i = 0; i < s.length; i++) {
+        FrameInput f = script_frame(s, (size_t)i);
         out += (f.pause ? "P" : "") + std::string(f.pressed ? "d" : "u") + std::to_string(f.x) + "," +
                std::to_string(f.y) + " ";
+    }
     return out;
 }
 
@@ -42,7 +44,7 @@ TEST(Script, LinesGiveTheirFrames) {
 
 TEST(Script, PastTheEndThePanelIsUntouchedAndAPauseCanWaitThere) {
     Script s = parse_ok("1 down 50 60\npause\n");
-    EXPECT_FALSE(s.frames[0].pause);
+    EXPECT_FALSE(script_frame(s, 0).pause);
     FrameInput next = script_frame(s, 1);
     EXPECT_EQ(next.pressed, 0);
     EXPECT_TRUE(next.pause);
@@ -71,15 +73,16 @@ TEST(Script, BadLinesNameTheirLine) {
         {"tap 5", "t:1: expected 'tap X Y'"},
         {"pause now", "t:1: 'pause' takes nothing after it"},
         {"1.5 up", "t:1: expected '<count> up'"},
-        {"99999999 up\n99999999 up", "t:2: more than 100000000 frames in all"},
+        {"2147483000 up\n647 up\n1 up", "t:3: more than 2147483647 frames in all"},
     };
     for (const Case &c : cases) {
         Script s;
-        s.frames.push_back({1, 2, 3, false});
+        s.runs.push_back({0, 1, 1, 2, 3, 2, 3, false});
+        s.length = 1;
         std::string error;
         EXPECT_FALSE(parse_script(c.text, "t", &s, &error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
-        EXPECT_EQ(s.frames.size(), 1u) << "a failed parse leaves the script as it was";
+        EXPECT_EQ(s.length, 1) << "a failed parse leaves the script as it was";
     }
 }
 
