@@ -122,6 +122,7 @@ int32_t parse_sheet(const char *name, const char *text, size_t size, uint8_t (*s
     LineReader r = {text, size, 0, 0, nullptr, 0};
     int16_t keys[128];
     for (int16_t &k : keys) k = -1;
+    keys['.'] = 0; // clear unless a file says otherwise
     int32_t bank = -1;
     char words[8][32];
     while (next_line(&r)) {

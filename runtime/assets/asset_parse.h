@@ -12,7 +12,8 @@ int32_t parse_palette(const char *name, const char *text, size_t size, uint8_t *
                       char *msg, size_t n);
 
 // A sheet file: "sheet B", "key C INDEX", "cell NAME U V W H" followed by H rows of W key
-// characters, and "flip U V W H FROM_U FROM_V" (a mirrored copy of an area of the same sheet).
+// characters ('.' is index 0 unless keyed otherwise), and "flip U V W H FROM_U FROM_V" (a mirrored
+// copy of an area of the same sheet).
 // Draws into sheets[B]. Returns 1, or 0 with "name:line: reason" in msg.
 int32_t parse_sheet(const char *name, const char *text, size_t size, uint8_t (*sheets)[ASSET_SHEET_BYTES],
                     char *msg, size_t n);
