@@ -1,0 +1,60 @@
+// The text parsers on damaged input: any bytes give a clean result, never a crash or a stray write.
+#include <gtest/gtest.h>
+#include <string.h>
+#include <string>
+#include <vector>
+#include "runtime/assets/asset_parse.h"
+
+namespace {
+
+struct Lcg {
+    uint32_t state;
+    uint32_t next(void) { return state = state * 1664525u + 1013904223u; }
+};
+
+// Bytes drawn mostly from the characters the formats use, so the parsers get deep into a file.
+std::string garbage(Lcg *rng, size_t length) {
+    static const char alphabet[] = "sheet key cell flip 0123456789 #.\n\n\r\t-abcxyz";
+    std::string out;
+    for (size_t i = 0; i < length; i++) {
+        uint32_t r = rng->next() >> 8;
+        out.push_back(r % 8 == 0 ? static_cast<char>(r >> 3) : alphabet[(r >> 3) % (sizeof alphabet - 1)]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(AssetParsers, SurviveArbitraryBytes) {
+    std::vector<uint8_t> sheets(2 * ASSET_SHEET_BYTES + 64, 0xAB);
+    std::vector<uint8_t> palette(ASSET_PALETTE_BYTES + 64, 0xAB);
+    uint8_t defined[256 + 16];
+    memset(defined, 0xAB, sizeof defined);
+    auto *sheet_rows = reinterpret_cast<uint8_t(*)[ASSET_SHEET_BYTES]>(sheets.data());
+    Lcg rng = {12345};
+    char msg[128];
+    for (int32_t round = 0; round < 2000; round++) {
+        const std::string text = garbage(&rng, rng.next() % 600);
+        msg[0] = '\0';
+        if (!parse_sheet("g.txt", text.data(), text.size(), sheet_rows, msg, sizeof msg)) {
+            EXPECT_EQ(strncmp(msg, "g.txt:", 6), 0) << msg;
+        }
+        msg[0] = '\0';
+        if (!parse_palette("p.txt", text.data(), text.size(), palette.data(), defined, msg, sizeof msg)) {
+            EXPECT_EQ(strncmp(msg, "p.txt:", 6), 0) << msg;
+        }
+    }
+    // The guard bytes past the end of each buffer are untouched.
+    for (size_t i = 2 * ASSET_SHEET_BYTES; i < sheets.size(); i++) EXPECT_EQ(sheets[i], 0xAB);
+    for (size_t i = ASSET_PALETTE_BYTES; i < palette.size(); i++) EXPECT_EQ(palette[i], 0xAB);
+    for (size_t i = 256; i < sizeof defined; i++) EXPECT_EQ(defined[i], 0xAB);
+}
+
+TEST(AssetParsers, AcceptLongNamesAndTextWithoutAFinalNewline) {
+    std::vector<uint8_t> sheets(2 * ASSET_SHEET_BYTES, 0);
+    auto *sheet_rows = reinterpret_cast<uint8_t(*)[ASSET_SHEET_BYTES]>(sheets.data());
+    const std::string text = "sheet 0\nkey x 9\ncell " + std::string(200, 'n') + " 255 255 1 1\nx";
+    char msg[128] = "";
+    ASSERT_EQ(parse_sheet("t.txt", text.data(), text.size(), sheet_rows, msg, sizeof msg), 1) << msg;
+    EXPECT_EQ(sheets[255 * 256 + 255], 9);
+}
