@@ -1,5 +1,6 @@
 // The text parsers on damaged input: any bytes give a clean result, never a crash or a stray write.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -57,4 +58,41 @@ TEST(AssetParsers, AcceptLongNamesAndTextWithoutAFinalNewline) {
     char msg[128] = "";
     ASSERT_EQ(parse_sheet("t.txt", text.data(), text.size(), sheet_rows, msg, sizeof msg), 1) << msg;
     EXPECT_EQ(sheets[255 * 256 + 255], 9);
+}
+
+TEST(AssetParsers, SurviveDamagedCopiesOfTheRealFiles) {
+    std::vector<uint8_t> sheets(2 * ASSET_SHEET_BYTES + 64, 0xAB);
+    auto *sheet_rows = reinterpret_cast<uint8_t(*)[ASSET_SHEET_BYTES]>(sheets.data());
+    Lcg rng = {777};
+    for (const char *name : {"enemies.txt", "font.txt", "palette.txt"}) {
+        std::string original;
+        FILE *f = fopen((std::string(TALVEN_ASSET_DIR) + "/" + name).c_str(), "rb");
+        ASSERT_NE(f, nullptr) << name;
+        char chunk[4096];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) original.append(chunk, got);
+        fclose(f);
+        int32_t failures = 0;
+        for (int32_t round = 0; round < 200; round++) {
+            std::string text = original;
+            const int32_t edits = 1 + static_cast<int32_t>(rng.next() % 4);
+            for (int32_t e = 0; e < edits; e++) {
+                const size_t at = (rng.next() >> 4) % text.size();
+                const char pick[] = "0123456789 \n.#9-x";
+                text[at] = pick[(rng.next() >> 8) % (sizeof pick - 1)];
+            }
+            text.resize((rng.next() >> 4) % 8 == 0 ? (rng.next() >> 4) % text.size() : text.size());
+            char msg[128] = "";
+            uint8_t palette[ASSET_PALETTE_BYTES];
+            const int32_t ok = std::string(name) == "palette.txt"
+                                   ? parse_palette(name, text.data(), text.size(), palette, nullptr, msg, sizeof msg)
+                                   : parse_sheet(name, text.data(), text.size(), sheet_rows, msg, sizeof msg);
+            if (!ok) {
+                failures++;
+                EXPECT_EQ(strncmp(msg, name, strlen(name)), 0) << msg;
+            }
+        }
+        EXPECT_GT(failures, 0) << name << ": damage should be caught at least sometimes";
+    }
+    for (size_t i = 2 * ASSET_SHEET_BYTES; i < sheets.size(); i++) EXPECT_EQ(sheets[i], 0xAB);
 }
