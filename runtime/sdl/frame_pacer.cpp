@@ -26,8 +26,10 @@ uint32_t pacer_due(FramePacer *pacer, uint64_t now) {
     return static_cast<uint32_t>(frames);
 }
 
-uint64_t pacer_ticks_to_next(const FramePacer *pacer) {
+uint64_t pacer_ticks_to_next(const FramePacer *pacer, uint64_t now) {
     if (pacer->owed >= pacer->freq) return 0;
     const uint64_t missing = pacer->freq - pacer->owed; // in ticks x PACER_RATE
-    return (missing + PACER_RATE - 1) / PACER_RATE;
+    const uint64_t wait = (missing + PACER_RATE - 1) / PACER_RATE;
+    const uint64_t since = now > pacer->last ? now - pacer->last : 0;
+    return since >= wait ? 0 : wait - since;
 }

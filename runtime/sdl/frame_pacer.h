@@ -19,5 +19,6 @@ void pacer_start(FramePacer *pacer, uint64_t freq, uint64_t now);
 // stall costs a few frames of catch-up and then the game goes on at its normal pace.
 uint32_t pacer_due(FramePacer *pacer, uint64_t now);
 
-// Ticks from the last reading until the next frame falls due (0 when one is due already).
-uint64_t pacer_ticks_to_next(const FramePacer *pacer);
+// Ticks from clock reading now until the next frame falls due (0 when one is due already);
+// for sleeping between frames, after time spent drawing.
+uint64_t pacer_ticks_to_next(const FramePacer *pacer, uint64_t now);

@@ -187,10 +187,15 @@ static void play(Player *p) {
         if (due > 0 && !(SDL_GetWindowFlags(p->window.window) & SDL_WINDOW_MINIMIZED)) {
             window_present(&p->window);
         }
-        // Sleep through the rest of the frame when vsync has not done the waiting.
-        const uint64_t ticks = pacer_ticks_to_next(&pacer);
+        // Sleep through what is left of the frame after drawing (and vsync, if any) took its
+        // share; a millisecond early rather than late.
+        const uint64_t ticks = pacer_ticks_to_next(&pacer, SDL_GetPerformanceCounter());
         const uint64_t ms = ticks * 1000 / pacer.freq;
-        if (due == 0 || ms > 1) SDL_Delay(ms > 1 ? static_cast<Uint32>(ms - 1) : 1);
+        if (ms >= 2) {
+            SDL_Delay(static_cast<Uint32>(ms - 1));
+        } else if (due == 0) {
+            SDL_Delay(1);
+        }
     }
     rt_stop();
 }

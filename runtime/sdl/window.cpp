@@ -2,6 +2,7 @@
 #include "runtime/sdl/window.h"
 #include <SDL.h>
 #include <stdio.h>
+#include <string.h>
 #include "runtime/core/runtime.h"
 
 // Room left on the desktop for the title bar and panels when choosing the first scale.
@@ -13,8 +14,27 @@ static int32_t desktop_scale(void) {
     return pick_window_scale(area.w, area.h - WINDOW_DECORATION_ROOM);
 }
 
+// OpenGL drawn by the CPU (virtual displays, machines without a driver) spends far more time
+// scaling one small picture than the game spends on its frame.
+static int32_t is_software_gl(SDL_Renderer *renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || strncmp(info.name, "opengl", 6) != 0) return 0;
+    using GetString = const unsigned char *(*)(unsigned int);
+    const GetString get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int GL_RENDERER_NAME = 0x1F01;
+    const char *name = get_string ? reinterpret_cast<const char *>(get_string(GL_RENDERER_NAME)) : nullptr;
+    return name && (strstr(name, "llvmpipe") || strstr(name, "softpipe") || strstr(name, "Software Rasterizer"));
+}
+
+// The display's own renderer with vsync where there is one; on software OpenGL, SDL's software
+// renderer straight into the window's pixels instead, unless the user chose a renderer.
 static SDL_Renderer *make_renderer(SDL_Window *window, int32_t *vsync) {
     SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && is_software_gl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     *vsync = 0;
     SDL_RendererInfo info;

@@ -104,13 +104,25 @@ TEST(FramePacer, TicksToNextPointAtTheNextDueFrame) {
     FramePacer p;
     uint64_t now = 42;
     pacer_start(&p, freq, now);
-    EXPECT_EQ(pacer_ticks_to_next(&p), 0u);
+    EXPECT_EQ(pacer_ticks_to_next(&p, now), 0u);
     for (int i = 0; i < 500; ++i) {
         ASSERT_EQ(pacer_due(&p, now), 1u) << i;
-        const uint64_t wait = pacer_ticks_to_next(&p);
+        const uint64_t wait = pacer_ticks_to_next(&p, now);
         ASSERT_GT(wait, 0u);
         ASSERT_LE(wait, freq / 60 + 1);
         ASSERT_EQ(pacer_due(&p, now + wait - 1), 0u) << i;
         now += wait;
     }
+}
+
+TEST(FramePacer, TimeSpentDrawingShortensTheWait) {
+    const uint64_t freq = 600; // ten ticks a frame
+    FramePacer p;
+    pacer_start(&p, freq, 0);
+    ASSERT_EQ(pacer_due(&p, 0), 1u);
+    EXPECT_EQ(pacer_ticks_to_next(&p, 0), 10u);
+    EXPECT_EQ(pacer_ticks_to_next(&p, 4), 6u);  // four ticks went on drawing
+    EXPECT_EQ(pacer_ticks_to_next(&p, 10), 0u);
+    EXPECT_EQ(pacer_ticks_to_next(&p, 25), 0u); // late already
+    EXPECT_EQ(pacer_due(&p, 10), 1u);
 }
