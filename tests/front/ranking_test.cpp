@@ -23,13 +23,15 @@ protected:
 };
 
 TEST_F(RankingTest, RowsReadPlaceScoreLevelAndDateOrNoEntry) {
-    RankEntry rows[4] = {
+    RankEntry rows[5] = {
         {"05-SPT-2026", 15, 99999999},
         {"01-JAN-2026", 0, 12345},
         {"31-DEC-1999", 8, 7},
         {"GARBAGE", 99, 0},
+        // Rows are taken from the file as they come, however odd.
+        {"01-FEB-2026", INT32_MAX, 3000000000u},
     };
-    load_ranking(rows, 4);
+    load_ranking(rows, 5);
     enter(SCENE_RANKING);
     frame();
     EXPECT_TRUE(shows_text(20, 25, "===== LOCAL RANKING ====="));
@@ -37,7 +39,8 @@ TEST_F(RankingTest, RowsReadPlaceScoreLevelAndDateOrNoEntry) {
     EXPECT_TRUE(shows_text(4, 61, " 2.   123450 01 : 01-JAN-2026"));
     EXPECT_TRUE(shows_text(4, 77, " 3.       70 09 : 31-DEC-1999"));
     EXPECT_TRUE(shows_text(4, 93, " 4.NO ENTRY"));
-    EXPECT_TRUE(shows_text(4, 109, " 5.NO ENTRY"));
+    EXPECT_TRUE(shows_text(4, 109, " 5.-12949672960 -2147483648 : 01-FEB-2026"));
+    EXPECT_TRUE(shows_text(4, 125, " 6.NO ENTRY"));
     EXPECT_TRUE(shows_text(4, 285, "16.NO ENTRY"));
     // The full row text and nothing more.
     for (const ScreenText &t : frame_texts()) {
