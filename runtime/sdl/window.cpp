@@ -44,6 +44,32 @@ static SDL_Renderer *make_renderer(SDL_Window *window, int32_t *vsync) {
     return renderer;
 }
 
+// The window's icon: the player's ship from sprite sheet 0, on a transparent square.
+static void set_ship_icon(SDL_Window *window) {
+    constexpr int32_t SHIP_U = 0, SHIP_V = 80, SHIP_W = 24, SHIP_H = 16;
+    const uint8_t *sheet = rt_sheet(0);
+    const uint8_t *palette = rt_palette();
+    SDL_Surface *icon = SDL_CreateRGBSurfaceWithFormat(0, SHIP_W, SHIP_W, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!sheet || !palette || !icon) {
+        if (icon) SDL_FreeSurface(icon);
+        return;
+    }
+    SDL_FillRect(icon, nullptr, 0);
+    for (int32_t y = 0; y < SHIP_H; ++y) {
+        uint8_t *row = static_cast<uint8_t *>(icon->pixels) + (y + (SHIP_W - SHIP_H) / 2) * icon->pitch;
+        for (int32_t x = 0; x < SHIP_W; ++x) {
+            const uint8_t index = sheet[(SHIP_V + y) * RT_SHEET_SIZE + SHIP_U + x];
+            if (index == 0) continue; // transparent in sprites
+            row[x * 4 + 0] = palette[index * 3 + 0];
+            row[x * 4 + 1] = palette[index * 3 + 1];
+            row[x * 4 + 2] = palette[index * 3 + 2];
+            row[x * 4 + 3] = 255;
+        }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, char *message, size_t size) {
     *w = PlayerWindow{};
     if (scale <= 0) scale = desktop_scale();
@@ -57,6 +83,7 @@ int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, char *me
         return 0;
     }
     SDL_SetWindowMinimumSize(w->window, RT_SCREEN_W, RT_SCREEN_H);
+    set_ship_icon(w->window);
     w->renderer = make_renderer(w->window, &w->vsync);
     if (w->renderer) {
         w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
