@@ -23,8 +23,9 @@ static void draw_rank_row(int32_t i) {
     }
     // A date read from SCORE.DAT need not end in a NUL: show 11 characters at most.
     row->date[11] = '\0';
-    // The score is printed as a signed count, as the row's format has it.
-    put_text(4, y, "%2d.%8d0 %02d : %s", i + 1, (int32_t)row->score, wrap_add(row->level, 1), row->date);
+    // Unsigned, like the status line: a score read from SCORE.DAT beyond the
+    // signed range still shows as its own digits.
+    put_text(4, y, "%2d.%8u0 %02d : %s", i + 1, row->score, wrap_add(row->level, 1), row->date);
 }
 
 int32_t draw_ranking(void) {

@@ -39,7 +39,7 @@ TEST_F(RankingTest, RowsReadPlaceScoreLevelAndDateOrNoEntry) {
     EXPECT_TRUE(shows_text(4, 61, " 2.   123450 01 : 01-JAN-2026"));
     EXPECT_TRUE(shows_text(4, 77, " 3.       70 09 : 31-DEC-1999"));
     EXPECT_TRUE(shows_text(4, 93, " 4.NO ENTRY"));
-    EXPECT_TRUE(shows_text(4, 109, " 5.-12949672960 -2147483648 : 01-FEB-2026"));
+    EXPECT_TRUE(shows_text(4, 109, " 5.30000000000 -2147483648 : 01-FEB-2026"));
     EXPECT_TRUE(shows_text(4, 125, " 6.NO ENTRY"));
     EXPECT_TRUE(shows_text(4, 285, "16.NO ENTRY"));
     // The full row text and nothing more.
