@@ -1,8 +1,9 @@
 #!/bin/bash
 # Runs the real player under a virtual X display: taps through the sound choice and the attract
 # sequence into the menu with synthetic mouse events, takes an F12 screenshot and checks that it
-# shows the menu, then leaves through the pause overlay's EXIT; a second run is closed like a
-# window manager closes it. Usage: smoke_test.sh PLAYER MENU_SHOT_CHECK CLOSE_WINDOW
+# shows the menu; losing focus pauses, and EXIT on the pause panel ends the player. A second run
+# pauses with Escape and is closed the way a window manager closes a window.
+# Usage: smoke_test.sh PLAYER SHOT_CHECK CLOSE_WINDOW
 set -u
 player=$1
 check_shot=$2
@@ -64,29 +65,42 @@ wait_exit() {
     player_pid=
 }
 
+# screenshot NAME SCREEN: F12, then checks that the saved picture shows SCREEN (menu or pause).
+screenshot() {
+    local before
+    before=$(grep -c 'screenshot saved to ' "$work/$1.out")
+    xdotool key --window "$wid" F12
+    for _ in $(seq 50); do
+        [ "$(grep -c 'screenshot saved to ' "$work/$1.out")" -gt "$before" ] && break
+        sleep 0.1
+    done
+    shot=$(sed -n 's/^talven: screenshot saved to //p' "$work/$1.out" | tail -n1)
+    [ "$(grep -c 'screenshot saved to ' "$work/$1.out")" -gt "$before" ] ||
+        fail "F12 saved no screenshot; the player said: $(cat "$work/$1.out" "$work/$1.err")"
+    case "$shot" in "$work/data/"*) ;; *) fail "screenshot $shot is not in the data directory" ;; esac
+    "$check_shot" "$2" "$shot" || fail "the screenshot does not show the $2"
+}
+
 start_player first
 tap 143 177   # ON in the sound choice
 tap 120 60    # a release during the attract sequence leads to the menu
 sleep 0.3
-xdotool key --window "$wid" F12
-for _ in $(seq 50); do
-    grep -q 'screenshot saved to ' "$work/first.out" && break
-    sleep 0.1
-done
-shot=$(sed -n 's/^talven: screenshot saved to //p' "$work/first.out" | head -n1)
-[ -n "$shot" ] || fail "F12 saved no screenshot; the player said: $(cat "$work/first.out" "$work/first.err")"
-case "$shot" in "$work/data/"*) ;; *) fail "screenshot $shot is not in the data directory" ;; esac
-"$check_shot" "$shot" || fail "the screenshot does not show the menu"
-
-xdotool key --window "$wid" Escape
+screenshot first menu
+xdotool windowfocus "$wid"
 sleep 0.3
-tap 119 198   # EXIT on the pause overlay
+xdotool windowfocus "$(xdotool search --maxdepth 0 --name '')"  # focus to the root window
+sleep 0.3
+screenshot first pause
+tap 119 198   # EXIT on the pause panel
 wait_exit
 [ "$status" = 0 ] || fail "leaving through EXIT gave exit status $status; it said: $(cat "$work/first.err")"
 
 start_player second
+xdotool key --window "$wid" Escape
+sleep 0.3
+screenshot second pause
 "$close_window" "$wid" || fail "could not ask the window to close"
 wait_exit
 [ "$status" = 0 ] || fail "closing the window gave exit status $status; it said: $(cat "$work/second.err")"
 
-echo "player smoke test: menu shown, screenshot checked, EXIT and window close end the player"
+echo "player smoke test: menu and pause panel shown, EXIT and closing the window end the player"
