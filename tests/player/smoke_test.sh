@@ -2,7 +2,9 @@
 # Runs the real player under a virtual X display: taps through the sound choice and the attract
 # sequence into the menu with synthetic mouse events, takes an F12 screenshot and checks that it
 # shows the menu; losing focus pauses, and EXIT on the pause panel ends the player. A second run
-# pauses with Escape and is closed the way a window manager closes a window.
+# pauses with Escape and is closed the way a window manager closes a window. A third run, with
+# a data directory that cannot be made, says so and plays on, and its sound reaches SDL's
+# audio output (written to a file by SDL's disk driver).
 # Usage: smoke_test.sh PLAYER SHOT_CHECK CLOSE_WINDOW
 set -u
 player=$1
@@ -38,9 +40,9 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 
 SCALE=2
-# start_player NAME: starts the player with its own data directory; sets player_pid and wid.
+# start_player NAME [DATA_DIR]: starts the player; sets player_pid and wid.
 start_player() {
-    "$player" --scale "$SCALE" --data-dir "$work/data" >"$work/$1.out" 2>"$work/$1.err" &
+    "$player" --scale "$SCALE" --data-dir "${2:-$work/data}" >"$work/$1.out" 2>"$work/$1.err" &
     player_pid=$!
     wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Talven$' 2>/dev/null | head -n1)
     [ -n "$wid" ] || fail "no player window appeared; it said: $(cat "$work/$1.err")"
@@ -103,4 +105,17 @@ screenshot second pause
 wait_exit
 [ "$status" = 0 ] || fail "closing the window gave exit status $status; it said: $(cat "$work/second.err")"
 
-echo "player smoke test: menu and pause panel shown, EXIT and closing the window end the player"
+touch "$work/file"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_player third "$work/file/data"
+grep -q 'will not be kept' "$work/third.err" ||
+    fail "an unusable data directory went unmentioned; it said: $(cat "$work/third.err")"
+tap 143 177   # ON: the attract sequence starts with its jingle
+sleep 1
+"$close_window" "$wid" || fail "could not ask the window to close"
+wait_exit
+[ "$status" = 0 ] || fail "the run without a data directory gave exit status $status"
+# The loudest 16-bit sample of the output: the jingle must be well above silence.
+peak=$(od -An -v -t d2 "$work/sound.raw" | tr -s ' ' '\n' | awk '$1 < 0 { $1 = -$1 } $1 > m { m = $1 } END { print m + 0 }')
+[ "$peak" -gt 1000 ] || fail "no sound reached the audio output (peak $peak)"
+
+echo "player smoke test: menu and pause panel shown, EXIT and closing the window end the player, sound plays"
