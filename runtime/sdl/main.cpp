@@ -103,8 +103,12 @@ static void on_key(Player *p, const SDL_KeyboardEvent &key) {
     if (code == SDLK_F12) take_screenshot(p);
 }
 
-static void on_window(const SDL_WindowEvent &event) {
+// Losing the window also lifts the touch: the release of a button held while the focus moved
+// away may never arrive.
+static void on_window(Player *p, const SDL_WindowEvent &event) {
     if (event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_MINIMIZED) {
+        latch_release(&p->touch);
+        p->finger_down = 0;
         request_pause();
     }
 }
@@ -154,7 +158,7 @@ static void handle_events(Player *p) {
         switch (event.type) {
         case SDL_QUIT: p->quit = 1; break;
         case SDL_KEYDOWN: on_key(p, event.key); break;
-        case SDL_WINDOWEVENT: on_window(event.window); break;
+        case SDL_WINDOWEVENT: on_window(p, event.window); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: on_mouse_button(p, event.button); break;
         case SDL_MOUSEMOTION: on_mouse_motion(p, event.motion); break;

@@ -74,7 +74,8 @@ int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, char *me
     *w = PlayerWindow{};
     if (scale <= 0) scale = desktop_scale();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // On high-density displays the picture is scaled in device pixels, so it stays sharp.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window = SDL_CreateWindow("Talven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  RT_SCREEN_W * scale, RT_SCREEN_H * scale, flags);
