@@ -1,10 +1,12 @@
 #!/bin/bash
 # Measures the desktop player's CPU use while it shows the attract sequence with the demo play,
 # under a virtual X display: per cent of one core over a fixed span.
-# Usage: measure_cpu.sh PLAYER [SECONDS]
+# Usage: measure_cpu.sh PLAYER [SECONDS [WAIT]]: measures for SECONDS (20) after WAIT seconds (3)
+# from the tap on sound ON; the demo play itself begins about 7.5 s after that tap.
 set -eu
 player=$1
 seconds=${2:-20}
+wait_first=${3:-3}
 work=$(mktemp -d /tmp/talven-cpu-XXXXXX)
 xvfb_pid=
 player_pid=
@@ -27,7 +29,7 @@ player_pid=$!
 wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Talven$' | head -n1)
 sleep 0.5
 xdotool mousemove --window "$wid" 287 355 click 1 # sound ON: the attract sequence starts
-sleep 3
+sleep "$wait_first"
 
 # utime + stime of the process (fields 14 and 15 of /proc/PID/stat), in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$player_pid/stat"; }
@@ -36,4 +38,4 @@ start=$(cpu_ticks)
 sleep "$seconds"
 end=$(cpu_ticks)
 awk -v t=$((end - start)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "talven: %.1f%% of one core over %d s of the attract sequence and demo play\n", 100 * t / hz / s, s }'
+    'BEGIN { printf "talven: %.1f%% of one core over %g s\n", 100 * t / hz / s, s }'
