@@ -1,0 +1,37 @@
+// talven-demo-search: searches a demo play and writes it as the demo data (little-endian int16 per frame).
+#include <stdio.h>
+#include <chrono>
+#include "tools/demo_search/replay.h"
+#include "tools/demo_search/search.h"
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: talven-demo-search OUTPUT.bin\n");
+        return 2;
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    const SearchResult r = search_demo();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    if (!r.alive) {
+        fprintf(stderr, "talven-demo-search: no play found that keeps the ship alive; %s not written\n", argv[1]);
+        return 1;
+    }
+    FILE *out = fopen(argv[1], "wb");
+    if (!out) {
+        fprintf(stderr, "talven-demo-search: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    for (int16_t v : r.inputs) {
+        const uint8_t bytes[2] = {(uint8_t)(v & 0xFF), (uint8_t)((uint16_t)v >> 8)};
+        fwrite(bytes, 1, 2, out);
+    }
+    if (fclose(out) != 0) {
+        fprintf(stderr, "talven-demo-search: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    printf("%s: %zu frames, ship alive, %d hits, %d charges dropped, %d missed; "
+           "%d decisions, %d undone, %d frames replayed in %.1f s\n",
+           argv[1], r.inputs.size(), r.hits, r.drops, r.misses, r.decisions, r.backtracks, r.frames_simulated,
+           seconds);
+    return 0;
+}
