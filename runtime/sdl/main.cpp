@@ -1,8 +1,8 @@
 // talven: the desktop player. Runs the game module on the runtime core in an SDL window, with the
 // mouse or a finger as the touch panel, 60 frames a second, sound, pause and saved files.
 #include <SDL.h>
-#include <stdarg.h>
 #include <errno.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -48,10 +48,9 @@ static int32_t remember_cwd(Player *p) {
 // Into the data directory, where the module opens SCORE.DAT and CONFIG.DAT by bare name.
 static int32_t enter_data_dir(Player *p, const char *override_dir) {
     char reason[4400];
-    const int32_t known = resolve_data_dir(override_dir, getenv("XDG_DATA_HOME"), getenv("HOME"),
-                                           p->data_dir, sizeof p->data_dir);
-    if (!known) snprintf(reason, sizeof reason, "no data directory (neither HOME nor XDG_DATA_HOME is set)");
-    if (known && prepare_data_dir(p->data_dir, reason, sizeof reason)) {
+    // An unknown directory comes back empty, which prepare_data_dir refuses with the reason.
+    resolve_data_dir(override_dir, getenv("XDG_DATA_HOME"), getenv("HOME"), p->data_dir, sizeof p->data_dir);
+    if (prepare_data_dir(p->data_dir, reason, sizeof reason)) {
         if (chdir(p->data_dir) == 0) return remember_cwd(p);
         snprintf(reason, sizeof reason, "cannot enter %s: %s", p->data_dir, strerror(errno));
     }
