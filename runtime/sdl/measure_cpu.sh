@@ -2,7 +2,7 @@
 # Measures the desktop player's CPU use while it shows the attract sequence with the demo play,
 # under a virtual X display: per cent of one core over a fixed span.
 # Usage: measure_cpu.sh PLAYER [SECONDS [WAIT]]: measures for SECONDS (20) after WAIT seconds (3)
-# from the tap on sound ON; the demo play itself begins about 7.5 s after that tap.
+# from the tap on sound ON; the demo play runs from about 8 s to 32 s after that tap.
 set -eu
 player=$1
 seconds=${2:-20}
