@@ -1,4 +1,5 @@
-// The built-in demo data: the demo play it drives keeps the ship alive and sinks the enemies.
+// The built-in demo data: the demo play it drives keeps the ship alive and sinks the enemies,
+// and the search that made it makes it again.
 #include <cstdint>
 
 #include "battle/battle.h"
@@ -8,6 +9,7 @@
 #include "runtime/assets/assets.h"
 #include "scene/scene.h"
 #include "tests/support/module_state.h"
+#include "tools/demo_search/search.h"
 
 namespace {
 
@@ -34,9 +36,19 @@ class DemoPlayTest : public ModuleTest {
 protected:
     void SetUp() override {
         ModuleTest::SetUp();
+        start();
+    }
+    void start(void) {
         assets_install_builtin();
         rt_set_recording(0);
         ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    }
+    // The battle as the title hands it over: backdrop, fresh battle, attract flag still set.
+    static void hand_over_from_title(void) {
+        g_attract = 1;
+        draw_backdrop();
+        reset_battle();
+        g_scene = SCENE_BATTLE;
     }
     void TearDown() override {
         rt_set_demo(nullptr, 0);
@@ -101,12 +113,8 @@ TEST_F(DemoPlayTest, DataHoldsEveryFrameOfTheDemoPlayAsTouchesOnTheScreen) {
     EXPECT_EQ(g_demo_size, size);
 }
 
-// The battle as the title hands it over: backdrop, fresh battle, attract flag still set.
 TEST_F(DemoPlayTest, DemoPlayFromTheTitleHandOverLivesAndSinksEnemies) {
-    g_attract = 1;
-    draw_backdrop();
-    reset_battle();
-    g_scene = SCENE_BATTLE;
+    hand_over_from_title();
     expect_a_good_demo(run_battle());
 }
 
@@ -125,4 +133,34 @@ TEST_F(DemoPlayTest, AttractSequenceFromTheFirstFrameShowsTheSameDemoPlay) {
     ASSERT_EQ(g_frame, 0);
     expect_a_good_demo(run_battle());
     EXPECT_EQ(g_attract, 1);
+}
+
+// The built-in data is what the tool makes from today's battle, and the tool's
+// figures are those of the game itself. A change to the battle that alters the
+// play shows here; the demo-data build target brings the data up to date.
+TEST_F(DemoPlayTest, SearchRemakesTheBuiltInDataWithTheFiguresOfTheGame) {
+    const SearchResult found = search_demo();
+    ASSERT_EQ(found.inputs.size(), (size_t)DEMO_FRAMES);
+    EXPECT_EQ(found.alive, 1);
+
+    reset_module_state();
+    rt_reset();
+    start();
+    int32_t differing = 0, first = -1;
+    for (int32_t n = 0; n < DEMO_FRAMES; n++) {
+        const int16_t v = (int16_t)(g_demo[2 * n] | g_demo[2 * n + 1] << 8);
+        if (v != found.inputs[n]) {
+            differing++;
+            first = first < 0 ? n : first;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "first differing entry " << first;
+
+    hand_over_from_title();
+    const DemoRun run = run_battle();
+    EXPECT_EQ(found.hits, g_hits);
+    EXPECT_EQ(found.misses, g_misses);
+    EXPECT_EQ(found.drops, run.drops);
+    EXPECT_EQ(found.enemies_destroyed, run.enemies_destroyed);
+    EXPECT_LE(found.enemies_destroyed, found.enemies_met);
 }

@@ -29,9 +29,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "talven-demo-search: cannot write %s\n", argv[1]);
         return 1;
     }
-    printf("%s: %zu frames, ship alive, %d hits, %d charges dropped, %d missed; "
+    printf("%s: %zu frames, ship alive, %d hits (%d of %d enemies), %d charges dropped, %d missed, level %d; "
            "%d decisions, %d undone, %d frames replayed in %.1f s\n",
-           argv[1], r.inputs.size(), r.hits, r.drops, r.misses, r.decisions, r.backtracks, r.frames_simulated,
-           seconds);
+           argv[1], r.inputs.size(), r.hits, r.enemies_destroyed, r.enemies_met, r.drops, r.misses,
+           r.final_level + 1, r.decisions, r.backtracks, r.frames_simulated, seconds);
     return 0;
 }

@@ -182,10 +182,24 @@ SearchResult search_demo(void) {
     result.alive = 1;
     for (int32_t f = 0; f < DEMO_FRAMES; f++) {
         const int32_t ring = g_charge_next;
+        bool was_active[ENEMY_SLOTS];
+        bool on_screen[ENEMY_SLOTS];
+        for (int32_t i = 0; i < ENEMY_SLOTS; i++) {
+            const Actor &e = g_enemies[i];
+            was_active[i] = e.active != 0;
+            on_screen[i] = e.x >= -e.w && e.x <= 240;
+        }
+        const int32_t spawned = g_enemy_next;
         replay_frame(inputs[f]);
         result.drops += g_charge_next != ring;
+        result.enemies_met += (g_enemy_next - spawned + ENEMY_SLOTS) % ENEMY_SLOTS;
+        for (int32_t i = 0; i < ENEMY_SLOTS; i++) {
+            // Only a kill removes an enemy that has not yet left the screen.
+            result.enemies_destroyed += was_active[i] && on_screen[i] && g_enemies[i].active == 0;
+        }
         result.alive &= g_death == 0;
     }
+    result.final_level = g_level;
     result.hits = g_hits;
     result.misses = g_misses;
     result.inputs = inputs;

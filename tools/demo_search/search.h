@@ -8,6 +8,8 @@ struct SearchResult {
     std::vector<int16_t> inputs; // one demo entry per battle frame
     int32_t alive;               // 1 when the ship lives through every frame
     int32_t hits, misses, drops;
+    int32_t enemies_destroyed, enemies_met; // enemies sunk or shot down, and all that appeared
+    int32_t final_level;
     int32_t decisions, backtracks, frames_simulated;
 };
 
