@@ -1,9 +1,4 @@
 // The search for a demo play: chooses, decision by decision, where to steer and when to release.
-//
-// Each decision tries the intercepts of the submarines and torpedoes in the water
-// and a short wait, replays each from the same snapshot, checks with a dodging
-// look-ahead that the ship can still live on afterwards, and keeps the one with
-// the most hits. A decision with nothing safe undoes the one before it.
 #include "tools/demo_search/search.h"
 
 #include <algorithm>
@@ -136,6 +131,10 @@ struct Decision {
 
 } // namespace
 
+// Each decision tries the intercepts of the submarines and torpedoes in the water
+// and a short wait, replays each from the same snapshot, checks with a dodging
+// look-ahead that the ship can still live on afterwards, and keeps the one with
+// the most hits. A decision with nothing safe undoes the one before it.
 SearchResult search_demo(void) {
     Searcher s;
     SearchResult result = {};
