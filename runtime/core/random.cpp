@@ -17,6 +17,10 @@ extern "C" int32_t zol_rand(void) {
     return value;
 }
 
+uint64_t rt_rand_state(void) { return g_core.rand_state; }
+
+void rt_set_rand_state(uint64_t state) { g_core.rand_state = state; }
+
 extern "C" void zol_rands(void) {
     core_note(RT_OP_RANDS, 0);
     core_restart_random();

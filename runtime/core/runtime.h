@@ -85,6 +85,8 @@ void rt_compose_rgb(uint8_t *rgb);                    // shown frame as r, g, b 
 void rt_set_recording(int32_t on);                    // off by default
 const RtCall *rt_calls(size_t *count);                // calls since the last rt_begin_frame
 int32_t rt_draws(void);                               // zol_rand calls since the last rt_begin_frame
+uint64_t rt_rand_state(void);                         // the sequence's position, for tools that branch a run
+void rt_set_rand_state(uint64_t state);               // back to a position rt_rand_state gave
 uint64_t rt_calls_hash(uint64_t seed);                // FNV-1a over the recorded calls, chained from seed
                                                       // (start a chain with RT_HASH_BASIS)
 const char *rt_op_name(RtOp op);                      // "zol_putSP"

@@ -27,6 +27,16 @@ TEST_F(CoreTest, RandomSequenceRestartsAtTheSamePoint) {
     EXPECT_EQ(draw(50), first);
 }
 
+TEST_F(CoreTest, RandomSequenceCanBeBranchedFromASavedPosition) {
+    draw(11);
+    const uint64_t saved = rt_rand_state();
+    const std::vector<int32_t> ahead = draw(20);
+    draw(5);
+    rt_set_rand_state(saved);
+    EXPECT_EQ(draw(20), ahead);
+    EXPECT_NE(rt_rand_state(), saved);
+}
+
 TEST_F(CoreTest, RandomSequenceIsTheDocumentedGenerator) {
     uint64_t state = RT_RAND_SEED;
     for (int32_t i = 0; i < 1000; i++) {

@@ -2,7 +2,7 @@
 #include "tools/demo_search/replay.h"
 
 #include <string.h>
-#include "runtime/core/core_state.h"
+#include "runtime/core/runtime.h"
 #include "scene/scene.h"
 
 namespace {
@@ -34,11 +34,11 @@ void replay_frame(int16_t v) {
 
 void replay_save(BattleSnapshot *s) {
     memcpy(&s->battle, &g_battle, sizeof g_battle);
-    s->rand_state = g_core.rand_state;
+    s->rand_state = rt_rand_state();
 }
 
 void replay_restore(const BattleSnapshot *s) {
     memcpy(&g_battle, &s->battle, sizeof g_battle);
-    g_core.rand_state = s->rand_state;
+    rt_set_rand_state(s->rand_state);
     g_scene = SCENE_BATTLE;
 }
