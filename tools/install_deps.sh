@@ -1,0 +1,41 @@
+#!/bin/bash
+# Installs the Debian packages that building (and, with "test", testing) needs, when they are
+# missing: with sudo when not root; when that is impossible, one message with the exact command.
+# Usage: install_deps.sh play|test
+set -euo pipefail
+
+# Configuring the tree needs the test and benchmark libraries too; the player's smoke test runs
+# the real window under a virtual display.
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
+if [ "${1:-play}" = test ]; then
+    packages+=(xvfb xauth xdotool)
+fi
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+missing=()
+if command -v dpkg-query >/dev/null; then
+    for package in "${packages[@]}"; do
+        installed "$package" || missing+=("$package")
+    done
+fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+command="apt-get install -y ${missing[*]}"
+echo "talven: installing what the build needs: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    run=()
+elif command -v sudo >/dev/null; then
+    run=(sudo)
+else
+    echo "talven: cannot install packages without root rights; as root, run: $command" >&2
+    exit 1
+fi
+if ! command -v apt-get >/dev/null ||
+    ! "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update ||
+    ! "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"; then
+    echo "talven: installing failed; install the packages yourself with: sudo $command" >&2
+    exit 1
+fi
