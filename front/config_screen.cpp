@@ -36,10 +36,9 @@ static const ConfigRow CONFIG_ROW_TABLE[CONFIG_ROWS] = {
     {"QUICK RETRY", "OFF", 138, "ON", 202, &g_config.quick_retry, 0},
 };
 
-// The test as this screen states it, in 64 bits so that no reading overflows.
+// The screen hit box, while the panel is touched (the tap frame counts as touched).
 static int32_t touch_within(const TouchState *t, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    int64_t x = t->x, y = t->y;
-    return t->pressed != 0 && x - 2 < right && x + 2 > left && y - 2 < bottom && y + 2 > top;
+    return t->pressed != 0 && hit_box(t, left, top, right, bottom);
 }
 
 static void draw_config_background(void) {

@@ -1,5 +1,4 @@
-// The front-end screens: their scene functions, saved touch records and the
-// title's bubble pool.
+// The front-end screens: scene functions, saved touch records, the bubble pool.
 #pragma once
 #include <stdint.h>
 #include "scene/scene.h"
