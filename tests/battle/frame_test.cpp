@@ -196,3 +196,46 @@ TEST_F(BattleTest, CountersThatNothingBoundsWrapInsteadOfOverflowing) {
     EXPECT_EQ(g_level_timer, INT32_MIN + 2); // the drop's 5 wrapped
     EXPECT_EQ(g_level, 15);
 }
+
+// The gauge shows (hits - misses) div 8 + 1 icons, at most 29 (the bonus
+// itself stops at 16), and none once misses lead by 8 or more.
+TEST_F(BattleTest, BonusGaugeGrowsEveryEightHitsUpTo29Icons) {
+    struct Case {
+        int32_t hits, misses, icons;
+    } cases[] = {
+        {0, 0, 1},  {7, 0, 1},   {8, 0, 2},    {127, 0, 16}, {128, 0, 17}, {224, 0, 29},
+        {232, 0, 29}, {5000, 0, 29}, {0, 7, 1}, {0, 8, 0},    {0, 200, 0},  {40, 33, 1},
+    };
+    for (const Case &c : cases) {
+        reset_battle();
+        g_hits = c.hits;
+        g_misses = c.misses;
+        battle_frame();
+        const Calls got = recorded();
+        int32_t icons = 0;
+        for (int32_t i = 0; i < 30; i++) {
+            icons += contains_run(got, {call_of(RT_OP_PUTSP, {0, 224, 72, 8, 8, 4 + 8 * i, 308})});
+        }
+        EXPECT_EQ(icons, c.icons) << c.hits << " hits, " << c.misses << " misses";
+        Calls gauge;
+        for (int32_t i = 0; i < c.icons; i++) {
+            gauge.push_back(call_of(RT_OP_PUTSP, {0, 224, 72, 8, 8, 4 + 8 * i, 308}));
+        }
+        EXPECT_TRUE(contains_run(got, gauge)) << c.hits << " hits, " << c.misses << " misses";
+    }
+}
+
+// Each of the four wave tiles shows for 8 frames, by the frame counter after its step.
+TEST_F(BattleTest, WaveTilesChangeEveryEightFrames) {
+    struct Case {
+        uint16_t frame_after, u;
+    } cases[] = {
+        {1, 152}, {7, 152}, {8, 160}, {15, 160}, {16, 168}, {23, 168}, {24, 176}, {31, 176}, {32, 152}, {65535, 176},
+    };
+    for (const Case &c : cases) {
+        reset_battle();
+        g_frame = (uint16_t)(c.frame_after - 1);
+        battle_frame();
+        EXPECT_TRUE(contains_run(recorded(), waves(c.u))) << "frame " << c.frame_after;
+    }
+}
