@@ -160,6 +160,22 @@ TEST_F(SaveTest, DateStampUsesTheMonthNamesAndAFallback) {
     EXPECT_STREQ(g_ranking[0].date, "DD-MMM-YYYY");
 }
 
+TEST_F(SaveTest, ExtremeCalendarValuesStillFitTheDateField) {
+    // Each row is the full text cut to 11 characters and a NUL.
+    struct Case { int mday, year; const char *date; } cases[] = {
+        {1, 8100, "01-SPT-1000"},       // year 10000
+        {31, INT32_MAX, "31-SPT-2147"}, // the year count at its limit, plus 1900
+        {-5, INT32_MIN, "-5-SPT--214"},
+    };
+    uint32_t score = 100;
+    for (const Case &c : cases) {
+        g_fake_tm.tm_mday = c.mday;
+        g_fake_tm.tm_year = c.year;
+        enter(score++);
+        EXPECT_STREQ(g_ranking[0].date, c.date) << c.year;
+    }
+}
+
 TEST_F(SaveTest, SettingsAreWrittenWholeEveryTime) {
     load_saved_data();
     save_config();
