@@ -1,5 +1,4 @@
-// Integer rules of the moving parts: additions that wrap instead of
-// overflowing, so that no run length can reach undefined behaviour.
+// Wrapping integer arithmetic, so that no run length can overflow into undefined behaviour.
 #pragma once
 #include <stdint.h>
 

@@ -1,5 +1,4 @@
-// The boundary between the game module and the host runtime: the four entry
-// points the module exports and the 25 operations it imports from the host.
+// The module's boundary: the four entry points it exports and the 25 host operations it imports.
 #pragma once
 #include <stdint.h>
 

@@ -1,5 +1,4 @@
-// The module's entry points: start-up, the per-frame dispatch with the
-// attract skip, and the end.
+// The module's entry points: start-up, the per-frame dispatch with the attract skip, and the end.
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/scene.h"

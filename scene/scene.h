@@ -1,5 +1,4 @@
-// The scene machine's shared state: scene numbers, the touch record, the
-// attract flag, the demo input and the table of scene functions.
+// The scene machine's shared state: scene numbers, touch record, attract flag, demo input, scene table.
 #pragma once
 #include <stdint.h>
 

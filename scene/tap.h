@@ -1,5 +1,4 @@
-// The tap convention by which the front screens and the pause overlay read
-// the panel: a tap is the frame of release, at the last touched position.
+// The tap convention (a tap is the release frame, at the last touched position) and the screen hit box.
 #pragma once
 #include "scene/scene.h"
 

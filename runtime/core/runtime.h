@@ -1,7 +1,4 @@
-// The runtime core: our stand-in for the host platform. It owns the two
-// layers, the sheets, the palette, touch, random numbers, trigonometry, data
-// slots, the pause and the call recording, and drives a module frame by frame.
-// Every front end (headless runner, desktop player, web player) shares it.
+// The runtime core, our host platform shared by every front end: layers, sheets, palette, touch, numbers, data, pause, recording and the frame driver.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>

@@ -1,5 +1,4 @@
-// Sound through SDL audio: the mixer renders on SDL's audio thread, the game's sound calls
-// reach it from the main thread under the device lock.
+// Sound through SDL audio: the mixer renders on SDL's audio thread, fed under the device lock.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>

@@ -1,5 +1,4 @@
-// Fixed 60 Hz game steps from a free-running tick counter: exact integer accounting (no drift)
-// and a cap on catch-up frames after a stall.
+// Fixed 60 Hz game steps from a free-running tick counter, without drift and with a cap after a stall.
 #pragma once
 #include <stdint.h>
 

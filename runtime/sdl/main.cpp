@@ -1,5 +1,4 @@
-// talven: the desktop player. Runs the game module on the runtime core in an SDL window, with the
-// mouse or a finger as the touch panel, 60 frames a second, sound, pause and saved files.
+// talven, the desktop player: the game module on the runtime core in an SDL window.
 #include <SDL.h>
 #include <errno.h>
 #include <stdarg.h>

@@ -1,5 +1,4 @@
-// The touch panel as the player sees it between frames: presses and releases from mouse or finger
-// events, held so that a click shorter than a frame still reaches the game as one touched frame.
+// The touch panel between frames: mouse and finger presses held so a short click still lasts a frame.
 #pragma once
 #include <stdint.h>
 

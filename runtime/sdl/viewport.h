@@ -1,5 +1,4 @@
-// Where the 240 x 320 picture sits in the window: whole-pixel scale, centred letterbox, and the
-// mapping of window positions back to screen pixels.
+// Where the picture sits in the window (whole-pixel scale, centred) and window-to-screen mapping.
 #pragma once
 #include <stdint.h>
 

@@ -1,5 +1,4 @@
-// The player's window: the screen at a whole-pixel scale, centred, nearest-neighbour, vsync
-// when the display offers it.
+// The player's window: the screen at a whole-pixel scale, centred, nearest-neighbour, vsync when offered.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
