@@ -1,5 +1,4 @@
-// libtalven.so exports exactly the four entry points, imports the 25 host
-// operations, and plays the same game as the statically linked module.
+// libtalven.so exports only the entry points, imports the host operations and plays like the linked module.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <cstdio>

@@ -1,5 +1,4 @@
-// SCORE.DAT and CONFIG.DAT: loading damaged files, entering scores, the date
-// stamp, and writes that fail without losing what was saved.
+// SCORE.DAT and CONFIG.DAT: damaged files, score entry, the date stamp, and failed writes that lose nothing.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>

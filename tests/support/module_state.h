@@ -1,5 +1,4 @@
-// Test support: bring the module and the runtime core back to load time, and
-// drive them frame by frame inside a private working directory.
+// Test support: module and runtime back to load time, driven frame by frame in a private working directory.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
