@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "battle/battle.h"
 #include "draw/text.h"
-#include "draw/text.h"
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/pause.h"
@@ -129,6 +128,21 @@ TEST_F(PauseTest, TheHostCallsTheOverlayUntilItEndsThePause) {
     frame(0, 0, 0); // the menu runs again
     EXPECT_FALSE(rt_paused());
     EXPECT_FALSE(has("zol_boxfSP(0,0,240,320,6)"));
+}
+
+TEST_F(PauseTest, AfterResetTheNextFrameStartsTheAttractSequence) {
+    g_scene = SCENE_BATTLE;
+    g_score = 40;
+    rt_request_pause();
+    frame(1, 120, 175);
+    frame(0, 0, 0); // the tap on RESET
+    EXPECT_FALSE(has("zol_eff(16)"));
+    frame(0, 0, 0);
+    EXPECT_FALSE(rt_paused());
+    EXPECT_TRUE(has("zol_eff(16)"));
+    EXPECT_EQ(g_attract, 1);
+    EXPECT_EQ(g_scene, SCENE_LOGO);
+    EXPECT_EQ(g_score, 0u);
 }
 
 TEST_F(PauseTest, ExitEndsTheRunThroughTheHost) {
