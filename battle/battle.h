@@ -109,6 +109,9 @@ inline int32_t &g_slide_x = g_battle.slide_x;
 
 using BehaviourFn = int32_t (*)(Actor *);
 
+// Clears the slot and sets it live at (x, y) with its sheet-0 picture.
+void place_actor(Actor *a, int32_t type, int32_t x, int32_t y, int32_t u, int32_t v, int32_t w, int32_t h);
+
 // Battle hit boxes are open rectangles: boxes that only touch do not overlap.
 inline bool boxes_overlap(int32_t ax, int32_t ay, int32_t aw, int32_t ah, int32_t bx, int32_t by, int32_t bw,
                           int32_t bh) {

@@ -40,19 +40,8 @@ void spawn_enemy(int32_t type, int32_t x, int32_t y) {
         return;
     }
     Actor *e = &g_enemies[g_enemy_next];
-    *e = Actor{};
-    e->active = 1;
-    e->type = type;
-    e->x = x;
-    e->y = y;
-    e->fx = wrap_mul(x, 256);
-    e->fy = wrap_mul(y, 256);
     const EnemyLook &look = ENEMY_LOOKS[type];
-    e->bank = 0;
-    e->u = look.u;
-    e->v = look.v;
-    e->w = look.w;
-    e->h = look.h;
+    place_actor(e, type, x, y, look.u, look.v, look.w, look.h);
     if (type == ENEMY_SUBMARINE_WEST || type == ENEMY_SUBMARINE_EAST) {
         e->param = (zol_rand() % 512) + 128;
     } else if (type == ENEMY_LEAPER_WEST || type == ENEMY_LEAPER_EAST) {

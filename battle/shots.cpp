@@ -27,22 +27,11 @@ void spawn_shot(int32_t type, int32_t x, int32_t y, int32_t param, int32_t timer
     if (s->active != 0 || type < 0 || type >= SHOT_TYPES) {
         return;
     }
-    *s = Actor{};
-    s->active = 1;
-    s->type = type;
-    s->x = x;
-    s->y = y;
+    const ShotLook &look = SHOT_LOOKS[type];
+    place_actor(s, type, x, y, look.u, look.v, 8, 8);
     s->param = param;
     s->timer = timer;
     s->state = state;
-    s->fx = wrap_mul(x, 256);
-    s->fy = wrap_mul(y, 256);
-    const ShotLook &look = SHOT_LOOKS[type];
-    s->bank = 0;
-    s->u = look.u;
-    s->v = look.v;
-    s->w = 8;
-    s->h = 8;
     zol_eff(look.effect);
     g_shot_next = (g_shot_next + 1) & (SHOT_SLOTS - 1);
 }
