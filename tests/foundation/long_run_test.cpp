@@ -1,0 +1,76 @@
+// Long runs on random input with damaged saved files: state stays in range, nothing crashes.
+#include <gtest/gtest.h>
+#include <random>
+#include "battle/battle.h"
+#include "draw/text.h"
+#include "save/save.h"
+#include "scene/scene.h"
+#include "tests/support/module_state.h"
+
+// The sanitizer build turns any undefined behaviour on the way into a failure.
+class LongRunTest : public ModuleTest {
+protected:
+    // Touches in bursts at random places, sometimes far off the screen, and host pauses now and
+    // then, each left again by RESUME or RESET. Returns the scenes passed through, as a bit mask.
+    uint32_t run(uint32_t seed, int32_t frames) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int32_t> percent(0, 99);
+        std::uniform_int_distribution<int32_t> screen_x(-20, 260), screen_y(-20, 340);
+        int32_t pressed = 0, x = 0, y = 0;
+        uint32_t visited = 0;
+        for (int32_t i = 0; i < frames; i++) {
+            if (rt_paused()) {
+                int32_t choice_y = percent(random) < 75 ? 150 : 175;
+                frame(1, 120, choice_y);
+                frame(0, 120, choice_y);
+                pressed = 0;
+                continue;
+            }
+            int32_t roll = percent(random);
+            if (roll < 6) {
+                pressed = !pressed;
+                x = screen_x(random);
+                y = screen_y(random);
+            } else if (roll < 7) {
+                x = (int32_t)random();
+                y = (int32_t)random();
+            } else if (roll < 40 && pressed) {
+                x += percent(random) % 7 - 3;
+            }
+            if (percent(random) == 0 && percent(random) < 10) {
+                rt_request_pause();
+            }
+            frame(pressed, x, y);
+            visited |= 1u << (g_scene & 31);
+            EXPECT_GE(g_scene, 0);
+            EXPECT_LT(g_scene, SCENE_COUNT);
+            EXPECT_GE(g_level, 0);
+            EXPECT_LE(g_level, 15);
+            EXPECT_GE(g_ship_x, 0);
+            EXPECT_LE(g_ship_x, 216);
+        }
+        EXPECT_FALSE(rt_ended());
+        return visited;
+    }
+};
+
+constexpr uint32_t scene_bit(SceneId s) { return 1u << s; }
+
+TEST_F(LongRunTest, RandomTouchesThroughEveryScreenStayInRange) {
+    rt_start(&kLinkedModule);
+    uint32_t visited = run(1, 40000);
+    for (SceneId s : {SCENE_ATTRACT_START, SCENE_LOGO, SCENE_MENU, SCENE_GET_READY, SCENE_BATTLE, SCENE_RESULT,
+                      SCENE_RANKING, SCENE_CONFIG}) {
+        EXPECT_NE(visited & scene_bit(s), 0u) << "scene " << s << " never reached";
+    }
+}
+
+TEST_F(LongRunTest, DamagedFilesAndOddSettingsStillPlay) {
+    write_file("SCORE.DAT", std::string(300, '\xff') + std::string(7, '\x80'));
+    write_file("CONFIG.DAT", std::string("\x01\0\0\0\x00\0\0\x80\x05\0\0\0\xff\xff\xff\xff", 16));
+    rt_start(&kLinkedModule);
+    EXPECT_EQ(g_config.input, INT32_MIN);
+    uint32_t visited = run(2, 40000);
+    EXPECT_NE(visited & scene_bit(SCENE_BATTLE), 0u);
+    EXPECT_NE(visited & scene_bit(SCENE_RESULT), 0u);
+}
