@@ -11,26 +11,20 @@
 #include "runtime/assets/assets.h"
 #include "runtime/core/runtime.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 class AssetFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/talven-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(scratch_.made());
         rt_reset();
         assets_install_builtin();
-    }
-    void TearDown() override {
-        for (const std::string &name : written_) unlink((dir_ + "/" + name).c_str());
-        rmdir(dir_.c_str());
     }
     void write(const std::string &name, const std::string &bytes) {
         FILE *f = fopen((dir_ + "/" + name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
         fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
-        written_.push_back(name);
     }
     int32_t install(void) { return assets_install_dir(dir_.c_str(), message_, sizeof message_); }
 
@@ -40,8 +34,8 @@ protected:
     static bool palette_is_builtin(void) { return memcmp(rt_palette(), kBuiltinPalette, ASSET_PALETTE_BYTES) == 0; }
     static const uint8_t *demo(int32_t *size) { return static_cast<const uint8_t *>(zol_getdata(0, size)); }
 
-    std::string dir_;
-    std::vector<std::string> written_;
+    ScratchDir scratch_{"talven-assets"};
+    std::string dir_ = scratch_.path();
     char message_[256] = {};
 };
 

@@ -8,22 +8,18 @@
 #include <string>
 #include <vector>
 #include "runtime/image/image.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 class Images : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/talven-image-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_TRUE(scratch_.made());
     }
     std::string path(const char *name) const { return dir_ + "/" + name; }
-    std::string dir_;
+    ScratchDir scratch_{"talven-image"};
+    std::string dir_ = scratch_.path();
 };
 
 std::vector<uint8_t> test_palette(int shift) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ uint16_t le16(const std::string &s, size_t at) { return (uint16_t)((uint8_t)s[at
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/talven-headless-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_TRUE(scratch_.made());
     }
     std::string path(const std::string &name) const { return dir_ + "/" + name; }
     void write(const std::string &name, const std::string &text) const {
@@ -60,7 +55,8 @@ protected:
         r.err = slurp(path("err.txt"));
         return r;
     }
-    std::string dir_;
+    ScratchDir scratch_{"talven-headless"};
+    std::string dir_ = scratch_.path();
 };
 
 TEST_F(Runner, ErrorsExitTwoWithAMessage) {

@@ -7,19 +7,14 @@
 #include <unistd.h>
 #include <string>
 #include "runtime/sdl/data_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 class DataDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/talven-dirtest-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + root_ + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
+        ASSERT_TRUE(scratch_.made());
     }
     static bool is_dir(const std::string &path) {
         struct stat st;
@@ -30,7 +25,8 @@ protected:
         ASSERT_NE(f, nullptr);
         fclose(f);
     }
-    std::string root_;
+    ScratchDir scratch_{"talven-dirtest"};
+    std::string root_ = scratch_.path();
 };
 
 std::string resolve(const char *over, const char *xdg, const char *home, int32_t *ok) {

@@ -8,21 +8,18 @@
 #include "host/zol.h"
 #include "runtime/core/runtime.h"
 #include "runtime/sdl/demo_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 class DemoFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/talven-demotest-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(scratch_.made());
         rt_set_demo(nullptr, 0);
     }
     void TearDown() override {
         rt_set_demo(nullptr, 0);
-        const std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
     }
     std::string write(const char *name, const std::vector<uint8_t> &bytes) {
         const std::string path = dir_ + "/" + name;
@@ -32,7 +29,8 @@ protected:
         fclose(f);
         return path;
     }
-    std::string dir_;
+    ScratchDir scratch_{"talven-demotest"};
+    std::string dir_ = scratch_.path();
 };
 
 } // namespace

@@ -6,15 +6,14 @@
 #include <string>
 #include "runtime/core/runtime.h"
 #include "runtime/sdl/screenshot.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/talven-shottest-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(scratch_.made());
         when_ = tm{};
         when_.tm_year = 2024 - 1900;
         when_.tm_mon = 2;
@@ -22,10 +21,6 @@ protected:
         when_.tm_hour = 7;
         when_.tm_min = 5;
         when_.tm_sec = 3;
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
     }
     std::string next(void) {
         char path[512];
@@ -37,7 +32,8 @@ protected:
         ASSERT_NE(f, nullptr);
         fclose(f);
     }
-    std::string dir_;
+    ScratchDir scratch_{"talven-shottest"};
+    std::string dir_ = scratch_.path();
     tm when_;
 };
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -50,10 +49,7 @@ void ModuleTest::SetUp() {
     reset_module_state();
     char buf[4096];
     old_dir_ = getcwd(buf, sizeof buf) ? buf : ".";
-    char templ[] = "/tmp/talven-test-XXXXXX";
-    const char *made = mkdtemp(templ);
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
+    ASSERT_TRUE(scratch_.made());
     ASSERT_EQ(chdir(dir_.c_str()), 0);
 }
 
@@ -61,9 +57,6 @@ void ModuleTest::TearDown() {
     if (chdir(old_dir_.c_str()) != 0) {
         ADD_FAILURE() << "cannot return to " << old_dir_;
     }
-    std::error_code ec;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_, ec);
     rt_set_sound(nullptr);
 }
 

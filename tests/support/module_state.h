@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "runtime/core/runtime.h"
+#include "tests/support/scratch_dir.h"
 
 // Every global of the module back to zero, as when the module is loaded.
 void reset_module_state(void);
@@ -31,6 +32,7 @@ protected:
     // Reads a file from the working directory; empty when missing.
     std::string read_file(const char *name) const;
 
-    std::string dir_;
+    ScratchDir scratch_{"talven-test"};
+    std::string dir_ = scratch_.path();
     std::string old_dir_;
 };
