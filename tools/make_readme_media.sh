@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's pictures with the headless runner: a GIF of the demo play and screenshots of the
+# Makes the README's pictures with the headless runner: a GIF of the attract sequence and screenshots of the
 # title, the menu, a battle and the ranking after it, into docs/media/.
 # Usage: tools/make_readme_media.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
@@ -44,11 +44,12 @@ cat >"$work/attract.txt" <<'SCRIPT'
 20 up
 tap 143 176    # the sound choice: ON
 SCRIPT
-title=$(find_scene "$work/attract.txt" 4 1)      # SCENE_TITLE
+logo=$(find_scene "$work/attract.txt" 2 1)       # SCENE_LOGO
+title=$(find_scene "$work/attract.txt" 4 "$logo")  # SCENE_TITLE
 demo=$(find_scene "$work/attract.txt" 8 "$title")  # SCENE_BATTLE: the demo play
 demo_end=$(find_scene "$work/attract.txt" 8 "$demo" not)
 "$runner" --script "$work/attract.txt" --data-dir "$work/attract" \
-    --png $((title + 150)):"$out/title.png" --gif $((demo - 1)):$((demo_end - 2)):"$out/demo.gif"
+    --png $((title + 150)):"$out/title.png" --gif $((logo - 1)):$((demo_end - 2)):"$out/attract.gif"
 
 # Skip to the menu, start a game and drop charges across the sea until the ship is lost; the
 # first LIMIT frames of that, then hands off (a tap on the result screen would leave it).
