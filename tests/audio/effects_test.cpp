@@ -13,13 +13,15 @@ struct Expected {
     double min_ms, max_ms;
 };
 
-// Sounds asked for every frame or every few frames (ship, engines) stay short;
-// the ship's destruction and the jingles are the long ones.
+// Sounds asked for every frame or every few frames (ship, engines) stay short:
+// the ship's ticks under 80 ms, the engines within their 16-frame repeat. An
+// explosion rumbles for half a second to a second, the ship's destruction for
+// two, and the jingles end within a second.
 const Expected kLengths[AUDIO_EFFECTS] = {
-    {0, 20, 100},   {1, 15, 60},    {2, 60, 400},   {3, 100, 600},  {4, 250, 1200},
-    {5, 80, 500},   {6, 80, 500},   {7, 150, 270},  {8, 1000, 3000}, {9, 150, 270},
+    {0, 20, 80},    {1, 10, 80},    {2, 60, 400},   {3, 100, 600},  {4, 500, 1000},
+    {5, 80, 500},   {6, 80, 500},   {7, 150, 267},  {8, 1500, 2500}, {9, 150, 267},
     {10, 300, 1200}, {11, 80, 500}, {12, 80, 500},  {13, 80, 500},  {14, 60, 400},
-    {15, 60, 400},  {16, 300, 1500}, {17, 40, 300}, {18, 300, 1500},
+    {15, 60, 400},  {16, 300, 1000}, {17, 40, 300}, {18, 300, 1000},
 };
 
 double ms(size_t samples) { return samples * 1000.0 / AUDIO_RATE; }
