@@ -37,25 +37,3 @@ int32_t peak(const std::vector<int16_t> &s, size_t from, size_t to) {
             p = abs(s[i]);
     return p;
 }
-
-double loudest_db(const std::vector<int16_t> &s) {
-    size_t span = AUDIO_RATE / 20;
-    if (span > s.size())
-        span = s.size();
-    double window = 0, loudest = 0;
-    for (size_t i = 0; i < s.size(); i++) {
-        window += (double)s[i] * s[i];
-        if (i >= span)
-            window -= (double)s[i - span] * s[i - span];
-        if (i + 1 >= span && window > loudest)
-            loudest = window;
-    }
-    return loudest > 0 ? 20.0 * log10(sqrt(loudest / (double)span) / 32767.0) : -120.0;
-}
-
-double limited_share(const std::vector<int16_t> &s) {
-    size_t bent = 0;
-    for (int16_t v : s)
-        bent += abs(v) > LIMITER_KNEE;
-    return s.empty() ? 0.0 : (double)bent / (double)s.size();
-}

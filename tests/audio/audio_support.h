@@ -9,8 +9,3 @@ std::vector<int16_t> render(AudioMixer &mixer, int32_t samples);
 std::vector<int16_t> render_effect(int32_t effect, int32_t extra_samples = 0);
 double rms(const std::vector<int16_t> &samples, size_t from = 0, size_t to = SIZE_MAX);
 int32_t peak(const std::vector<int16_t> &samples, size_t from = 0, size_t to = SIZE_MAX);
-// Level of the loudest 50 ms, in dB below full scale: how loud a sound strikes the ear.
-double loudest_db(const std::vector<int16_t> &samples);
-// Share of the samples the mixer's soft limiter has bent (above three quarters of full scale).
-constexpr int32_t LIMITER_KNEE = 24575;
-double limited_share(const std::vector<int16_t> &samples);

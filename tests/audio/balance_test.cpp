@@ -2,14 +2,16 @@
 #include <gtest/gtest.h>
 #include <map>
 #include "tests/audio/audio_support.h"
+#include "tools/sound_sheet/measure.h"
 
 namespace {
 
-double loudness(int32_t effect) { return loudest_db(render_effect(effect)); }
+SoundFigures figures(const std::vector<int16_t> &samples) { return measure_sound(samples, AUDIO_RATE); }
+double loudness(int32_t effect) { return figures(render_effect(effect)).loud_db; }
 
 TEST(Balance, NoEffectAloneReachesTheLimiter) {
     for (int32_t e = 0; e < AUDIO_EFFECTS; e++)
-        EXPECT_LE(peak(render_effect(e)), LIMITER_KNEE) << "effect " << e;
+        EXPECT_LE(peak(render_effect(e)), SOUND_LIMIT) << "effect " << e;
 }
 
 // The ship's steps and the engines sound on most frames of a battle: they must
@@ -73,15 +75,15 @@ TEST(Balance, BusyBattleMixStaysMostlyBelowTheLimiter) {
         starts.insert({f + 5, 9});
     }
     std::vector<int16_t> mix = play_frames(starts, 180, 0);
-    EXPECT_LT(limited_share(mix), 0.0005);
+    EXPECT_LT(figures(mix).limited, 0.0005);
     EXPECT_LT(peak(mix), 28000) << "three explosions overlap, but never all at their loudest";
 }
 
 // The ship's end starts its own explosion and the long roar in one frame.
 TEST(Balance, ShipsEndWithItsExplosionKeepsHeadroom) {
     std::vector<int16_t> mix = play_frames({{0, 4}, {0, 8}}, 150);
-    EXPECT_LT(limited_share(mix), 0.002);
-    EXPECT_GT(loudest_db(mix), loudness(8)) << "the explosion adds to the roar";
+    EXPECT_LT(figures(mix).limited, 0.002);
+    EXPECT_GT(figures(mix).loud_db, loudness(8)) << "the explosion adds to the roar";
 }
 
 } // namespace
