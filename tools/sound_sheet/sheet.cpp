@@ -1,5 +1,4 @@
-// Draws each effect as a level strip (min/max of the wave, its short-time RMS, the limiter's threshold)
-// over a spectrogram (time to the right, frequency up on a log scale, brightness = level in dB).
+// Draws each effect as a level strip over a spectrogram (log frequency up, brightness by level in dB).
 #include "tools/sound_sheet/sheet.h"
 
 #include <math.h>
@@ -86,6 +85,7 @@ struct TimeScale {
     size_t samples_per_px() const { return (size_t)AUDIO_RATE * ms_per_px / 1000; }
 };
 
+// The wave's extent and its RMS in each column, and the limiter's threshold dotted.
 void draw_level(Canvas &c, int32_t x0, int32_t top, const std::vector<int16_t> &s, const TimeScale &t) {
     c.fill(x0, top, t.width, kLevelH, kStrip);
     size_t per = t.samples_per_px();
