@@ -31,6 +31,13 @@ int32_t image_gif_delay_cs(int32_t frame) {
     return frame % 3 == 2 ? 1 : 2;
 }
 
+// The library keeps its own copy of an image's colour table and loses it, unfreed, when the next
+// image has none or the file is closed; so the writer frees it before either.
+static void drop_image_map(GifFileType *file) {
+    GifFreeMapObject(file->Image.ColorMap);
+    file->Image.ColorMap = nullptr;
+}
+
 static ColorMapObject *make_map(const uint8_t *rgb) {
     ColorMapObject *map = GifMakeMapObject(256, nullptr);
     if (!map)
@@ -60,6 +67,7 @@ static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
     size_t len = EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(gif->file, GRAPHICS_EXT_FUNC_CODE, (int)len, ext) == GIF_ERROR)
         return gif_error(gif->file, msg, n, "frame delay");
+    drop_image_map(gif->file);
     ColorMapObject *local = gif->pending_local ? make_map(gif->pending_palette) : nullptr;
     int ok = EGifPutImageDesc(gif->file, gif->px, gif->py, gif->pw, gif->ph, false, local);
     GifFreeMapObject(local);
@@ -169,6 +177,7 @@ int32_t image_gif_close(ImageGif *gif, char *msg, size_t n) {
     if (!gif)
         return image_fail(msg, n, "gif: bad arguments");
     int32_t result = flush_pending(gif, msg, n);
+    drop_image_map(gif->file);
     int err = 0;
     if (EGifCloseFile(gif->file, &err) == GIF_ERROR && result == 0)
         result = image_fail(msg, n, "gif: cannot finish the file: %s", GifErrorString(err));
