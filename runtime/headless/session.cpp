@@ -5,8 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "draw/text.h"
@@ -19,8 +19,6 @@
 #include "scene/scene.h"
 
 namespace fs = std::filesystem;
-
-static constexpr uint64_t kHashSeed = 14695981039346656037ull; // FNV-1a offset basis
 
 static const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term};
 
@@ -217,7 +215,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         out.sound.reserve((size_t)frames * AUDIO_FRAME_SAMPLES);
 
     *result = SessionResult();
-    result->calls_hash = kHashSeed;
+    result->calls_hash = RT_HASH_BASIS;
     bool ok = true;
     rt_start(&kModule);
     result->calls_hash = rt_calls_hash(result->calls_hash);
