@@ -200,7 +200,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         return false;
     }
 
-    static AudioMixer mixer; // large; one run per process
+    AudioMixer mixer;
     audio_reset(&mixer);
     RtSound sound = audio_rt_sound(&mixer);
     rt_reset();
