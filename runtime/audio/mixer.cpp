@@ -32,10 +32,8 @@ static bool find_rows(int32_t effect, int32_t *first, int32_t *count) {
     return *first >= 0;
 }
 
-uint32_t audio_effect_samples(int32_t effect) {
-    int32_t first, count;
-    if (effect < 0 || effect >= AUDIO_EFFECTS || !find_rows(effect, &first, &count))
-        return 0;
+// An effect lasts as long as its longest row.
+static uint32_t rows_samples(int32_t first, int32_t count) {
     double ms = 0;
     for (int32_t i = 0; i < count; i++) {
         double l = effect_layer_length_ms(kEffectLayers[first + i]);
@@ -43,6 +41,13 @@ uint32_t audio_effect_samples(int32_t effect) {
             ms = l;
     }
     return (uint32_t)ceil(ms * AUDIO_RATE / 1000.0);
+}
+
+uint32_t audio_effect_samples(int32_t effect) {
+    int32_t first, count;
+    if (effect < 0 || effect >= AUDIO_EFFECTS || !find_rows(effect, &first, &count))
+        return 0;
+    return rows_samples(first, count);
 }
 
 void audio_reset(AudioMixer *mixer) {
@@ -56,7 +61,7 @@ static void start_voice(AudioMixer *mixer, Voice &v, int32_t effect, int32_t fir
         mixer->tail += v.last;
     v.effect = effect;
     v.pos = 0;
-    v.length = audio_effect_samples(effect);
+    v.length = rows_samples(first, count);
     v.order = mixer->next_order++;
     v.last = 0;
     v.first = first;
