@@ -9,6 +9,7 @@ constexpr int32_t AUDIO_FRAME_SAMPLES = AUDIO_RATE / 60; // one game frame: 735 
 constexpr int32_t AUDIO_EFFECTS = 19;                 // effect numbers 0 to 18
 constexpr int32_t AUDIO_VOICES = 8;
 constexpr int32_t AUDIO_LAYERS = 3;                   // layers one effect may have
+constexpr double AUDIO_LIMITER_KNEE = 0.75;          // above this share of full scale the mix is bent softly
 
 struct LayerState {
     double phase;    // position in the wave's cycle, 0 to 1

@@ -6,15 +6,15 @@
 #include <string.h>
 
 static constexpr double kMasterGain = 0.7;
-static constexpr double kKnee = 0.75;      // above this level the mix is bent softly towards full scale
 static constexpr double kTailFade = 0.985; // per sample: a cut voice fades over about 2 ms
 
 // Loud chains of explosions would clip; bend the peaks instead of cutting them.
 static double soft_clip(double x) {
+    const double knee = AUDIO_LIMITER_KNEE;
     double a = fabs(x);
-    if (a <= kKnee)
+    if (a <= knee)
         return x;
-    double bent = kKnee + (1.0 - kKnee) * tanh((a - kKnee) / (1.0 - kKnee));
+    double bent = knee + (1.0 - knee) * tanh((a - knee) / (1.0 - knee));
     return x < 0 ? -bent : bent;
 }
 

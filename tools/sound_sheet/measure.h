@@ -3,8 +3,10 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <vector>
+#include "runtime/audio/audio.h"
 
-constexpr int32_t SOUND_LIMIT = 24575; // three quarters of full scale: the mixer's soft limiter starts here
+// The sample level where the mixer's soft limiter starts bending the wave.
+constexpr int32_t SOUND_LIMIT = static_cast<int32_t>(AUDIO_LIMITER_KNEE * 32767);
 
 struct SoundFigures {
     double ms;          // length
