@@ -23,7 +23,8 @@ struct BattleInput {
 static int32_t limit_to_screen(int32_t x) { return x < 0 ? 0 : x > 239 ? 239 : x; }
 
 int32_t demo_entry(int32_t n) {
-    if (g_demo == nullptr || n < 0 || 2 * (int64_t)(n + 1) > g_demo_size) {
+    // Counted in 64 bits: n + 1 must not overflow for the largest n.
+    if (g_demo == nullptr || n < 0 || 2 * ((int64_t)n + 1) > g_demo_size) {
         return 0;
     }
     return (int16_t)(g_demo[2 * n] | g_demo[2 * n + 1] << 8);
