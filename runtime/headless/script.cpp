@@ -10,6 +10,7 @@
 #include <sstream>
 
 static constexpr int64_t kMaxScriptFrames = INT32_MAX; // as many as a run can have
+static const char kTooManyFrames[] = "more than 2147483647 frames in all";
 
 bool parse_int32(const std::string &word, int32_t *value) {
     if (word.empty())
@@ -102,6 +103,8 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
                 return fail(error, name, number, "expected 'tap X Y'");
             if (!numbers(1))
                 return false;
+            if (s.length + 2 > kMaxScriptFrames)
+                return fail(error, name, number, kTooManyFrames);
             add_frames(&s, 1, 1, n[1], n[2], n[1], n[2], &pause_next);
             add_frames(&s, 1, 0, n[1], n[2], n[1], n[2], &pause_next);
             last_x = n[1], last_y = n[2];
@@ -113,7 +116,7 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
                         "expected '<count> up', '<count> down X Y', '<count> drag X1 Y1 X2 Y2', 'tap X Y' or 'pause'"
                         " (count a whole number from 1)");
         if (s.length + count > kMaxScriptFrames)
-            return fail(error, name, number, "more than 2147483647 frames in all");
+            return fail(error, name, number, kTooManyFrames);
         if (w.size() < 2)
             return fail(error, name, number, "expected 'up', 'down' or 'drag' after the count");
         if (w[1] == "up") {

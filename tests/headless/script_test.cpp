@@ -74,6 +74,7 @@ TEST(Script, BadLinesNameTheirLine) {
         {"pause now", "t:1: 'pause' takes nothing after it"},
         {"1.5 up", "t:1: expected '<count> up'"},
         {"2147483000 up\n647 up\n1 up", "t:3: more than 2147483647 frames in all"},
+        {"2147483646 up\ntap 1 2", "t:2: more than 2147483647 frames in all"},
     };
     for (const Case &c : cases) {
         Script s;
