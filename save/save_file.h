@@ -1,4 +1,4 @@
-// Whole-file writes that never leave a half-written file behind.
+// The saved files' names and whole-file access: reads of their start, writes that never leave a half-written file.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
