@@ -99,8 +99,9 @@ TEST_F(WavFiles, BadFilesAreRefusedWithAReason) {
     std::string bytes = slurp(good);
     ASSERT_GT(bytes.size(), 44u);
 
-    std::string stereo = bytes, cut = bytes.substr(0, 100), other = bytes;
+    std::string stereo = bytes, cut = bytes.substr(0, 100), other = bytes, no_rate = bytes;
     stereo[22] = 2;
+    no_rate.replace(24, 4, std::string(4, '\0'));
     other.replace(8, 4, "AVI ");
     struct Case {
         const char *name;
@@ -111,6 +112,7 @@ TEST_F(WavFiles, BadFilesAreRefusedWithAReason) {
         {"cut.wav", cut, "runs past the end"},
         {"other.wav", other, "not a WAV file"},
         {"empty.wav", "", "not a WAV file"},
+        {"no_rate.wav", no_rate, "no usable sample rate"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

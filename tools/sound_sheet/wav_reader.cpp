@@ -40,6 +40,10 @@ int32_t read_wav(const char *path, std::vector<int16_t> *samples, int32_t *rate,
                 snprintf(msg, n, "%s: not mono 16-bit PCM", path);
                 return -1;
             }
+            if (*rate <= 0) { // the levels are measured per second
+                snprintf(msg, n, "%s: no usable sample rate", path);
+                return -1;
+            }
             samples->resize(size / 2);
             for (size_t i = 0; i < samples->size(); i++)
                 (*samples)[i] = (int16_t)le16(body + 2 * i);
