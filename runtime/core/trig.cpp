@@ -9,7 +9,9 @@ int32_t core_reduce_angle(int32_t a) {
     return r < 0 ? r + RT_SIN_STEPS : r;
 }
 
-int32_t core_table_sine(int32_t a) {
+namespace {
+// The sine table at a step 0 to 627, times 256.
+int32_t table_sine(int32_t a) {
     const int32_t quarter = a / RT_QUARTER;
     const int32_t k = a % RT_QUARTER;
     switch (quarter) {
@@ -19,15 +21,16 @@ int32_t core_table_sine(int32_t a) {
     default: return -kQuarterSine[RT_QUARTER - k];
     }
 }
+} // namespace
 
 extern "C" int32_t zol_sin(int32_t a) {
-    const int32_t value = core_table_sine(core_reduce_angle(a));
+    const int32_t value = table_sine(core_reduce_angle(a));
     core_note(RT_OP_SIN, value, a);
     return value;
 }
 
 extern "C" int32_t zol_cos(int32_t a) {
-    const int32_t value = core_table_sine(core_reduce_angle(core_reduce_angle(a) + RT_QUARTER));
+    const int32_t value = table_sine(core_reduce_angle(core_reduce_angle(a) + RT_QUARTER));
     core_note(RT_OP_COS, value, a);
     return value;
 }

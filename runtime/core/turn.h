@@ -1,8 +1,6 @@
-// Angle helpers shared by the trigonometry and direction operations.
+// The angle helper shared by the trigonometry and direction operations.
 #pragma once
 #include <stdint.h>
 
 // Any int as a step of the turn, 0 to 627.
 int32_t core_reduce_angle(int32_t a);
-// The sine table at a step 0 to 627, times 256.
-int32_t core_table_sine(int32_t a);
