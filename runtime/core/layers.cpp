@@ -18,18 +18,23 @@ void rt_set_palette(const uint8_t *rgb) {
 
 const uint8_t *rt_palette(void) { return g_core.palette; }
 
+namespace {
+// The palette index shown at pixel i: the sprite drawn there, else the background.
+inline uint8_t shown_index(int32_t i) {
+    const int16_t s = g_core.sprites[i];
+    return s == RT_SPRITE_EMPTY ? g_core.background[i] : static_cast<uint8_t>(s);
+}
+} // namespace
+
 void rt_compose(uint8_t *indices) {
     for (int32_t i = 0; i < RT_PIXELS; i++) {
-        const int16_t s = g_core.sprites[i];
-        indices[i] = s == RT_SPRITE_EMPTY ? g_core.background[i] : static_cast<uint8_t>(s);
+        indices[i] = shown_index(i);
     }
 }
 
 void rt_compose_rgb(uint8_t *rgb) {
     for (int32_t i = 0; i < RT_PIXELS; i++) {
-        const int16_t s = g_core.sprites[i];
-        const uint8_t index = s == RT_SPRITE_EMPTY ? g_core.background[i] : static_cast<uint8_t>(s);
-        std::memcpy(rgb + 3 * i, g_core.palette + 3 * index, 3);
+        std::memcpy(rgb + 3 * i, g_core.palette + 3 * shown_index(i), 3);
     }
 }
 
