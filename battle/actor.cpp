@@ -10,7 +10,6 @@ void place_actor(Actor *a, int32_t type, int32_t x, int32_t y, int32_t u, int32_
     a->y = y;
     a->fx = wrap_mul(x, 256);
     a->fy = wrap_mul(y, 256);
-    a->bank = 0;
     a->u = u;
     a->v = v;
     a->w = w;
