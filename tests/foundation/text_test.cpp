@@ -41,7 +41,7 @@ TEST_F(TextTest, OverlongTextIsCutAt255Characters) {
 }
 
 // The status line as the 28 characters it draws, read back from the cells.
-static std::string status_text(const ModuleTest *) {
+static std::string status_text(void) {
     size_t n = 0;
     const RtCall *list = rt_calls(&n);
     std::string text;
@@ -73,7 +73,7 @@ TEST_F(TextTest, StatusLineShowsScoresTimesTenAndTheLevelPlusOne) {
         g_hiscore = c.hiscore;
         g_level = c.level;
         draw_status();
-        EXPECT_EQ(status_text(this), c.text);
+        EXPECT_EQ(status_text(), c.text);
         EXPECT_EQ(g_score, c.score_after);
         EXPECT_EQ(g_hiscore, c.hiscore_after);
         size_t n = 0;
