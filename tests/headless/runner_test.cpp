@@ -182,7 +182,7 @@ TEST_F(Runner, PauseLineStartsTheHostPause) {
     ASSERT_EQ(run("--data-dir d --script plain.txt --png 29:plain.png").status, 0);
     ASSERT_EQ(run("--data-dir d --script paused.txt --png 28:before.png --png 29:paused.png").status, 0);
     EXPECT_NE(slurp(path("plain.png")), slurp(path("paused.png"))) << "the pause overlay shows";
-    Outcome again = run("--data-dir d --script plain.txt --png 28:before_plain.png");
+    ASSERT_EQ(run("--data-dir d --script plain.txt --png 28:before_plain.png").status, 0);
     EXPECT_EQ(slurp(path("before.png")), slurp(path("before_plain.png"))) << "nothing changes before the pause";
 }
 
