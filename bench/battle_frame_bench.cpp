@@ -1,9 +1,7 @@
 // One battle frame with every pool full, the call recording off.
 #include <benchmark/benchmark.h>
-#include <cstring>
 
 #include "battle/battle.h"
-#include "host/zol.h"
 #include "runtime/core/runtime.h"
 #include "save/save.h"
 #include "scene/scene.h"
