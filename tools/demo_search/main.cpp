@@ -25,7 +25,9 @@ int main(int argc, char **argv) {
         const uint8_t bytes[2] = {(uint8_t)(v & 0xFF), (uint8_t)((uint16_t)v >> 8)};
         fwrite(bytes, 1, 2, out);
     }
-    if (fclose(out) != 0) {
+    // A write that failed part-way is remembered by the stream; the close reports only the last flush.
+    const bool failed = ferror(out) != 0;
+    if (fclose(out) != 0 || failed) {
         fprintf(stderr, "talven-demo-search: cannot write %s\n", argv[1]);
         return 1;
     }
