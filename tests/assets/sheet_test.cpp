@@ -61,7 +61,8 @@ TEST(BuiltinSheets, GlyphsLeaveAGapBeforeTheNextCharacter) {
 TEST(BuiltinSheets, WipeTilesCoverMoreAtEveryStep) {
     int32_t previous = -1;
     for (int32_t t = 0; t < 32; t++) {
-        const int32_t covered = covered_pixels(0, 16 * (t % 16), 184 + 16 * (t / 16), 16, 16);
+        const SheetRegion &r = region_named(("wipe " + std::to_string(t)).c_str());
+        const int32_t covered = covered_pixels(r.bank, r.u, r.v, r.w, r.h);
         EXPECT_GT(covered, previous) << "wipe tile " << t;
         previous = covered;
         if (t == 0) {
@@ -75,12 +76,12 @@ TEST(BuiltinSheets, ExplosionFlaresThenFades) {
     std::vector<int32_t> area;
     std::vector<double> brightness;
     for (int32_t n = 0; n < 15; n++) {
-        const int32_t u = 48 * (n % 5), v = 48 * (n / 5);
-        area.push_back(covered_pixels(1, u, v, 48, 48));
+        const SheetRegion &r = region_named(("explosion " + std::to_string(n)).c_str());
+        area.push_back(covered_pixels(r.bank, r.u, r.v, r.w, r.h));
         double sum = 0;
-        for (int32_t y = 0; y < 48; y++)
-            for (int32_t x = 0; x < 48; x++)
-                if (uint8_t p = sheet_pixel(1, u + x, v + y)) sum += luminance(kBuiltinPalette, p);
+        for (int32_t y = 0; y < r.h; y++)
+            for (int32_t x = 0; x < r.w; x++)
+                if (uint8_t p = sheet_pixel(r.bank, r.u + x, r.v + y)) sum += luminance(kBuiltinPalette, p);
         brightness.push_back(area.back() ? sum / area.back() : 0);
     }
     int32_t peak = 0;
