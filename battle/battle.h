@@ -30,6 +30,12 @@ struct Explosion {
     int32_t x, y;
 };
 
+// The ship's travel and the charges' fall, shared with tools that predict the battle.
+constexpr int32_t SHIP_MAX_X = 216;   // the ship's left edge never passes this (24 wide, screen 240)
+constexpr int32_t SHIP_MAX_STEP = 3;  // pixels a frame
+constexpr int32_t CHARGE_SINK = 5;    // pixels a frame
+constexpr int32_t SEA_FLOOR_Y = 298;  // a charge below this bursts on the floor
+
 constexpr int32_t PARTICLE_SLOTS = 1024;
 constexpr int32_t CHARGE_SLOTS = 8;
 constexpr int32_t SHOT_SLOTS = 256;

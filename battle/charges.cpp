@@ -3,8 +3,6 @@
 #include "battle/battle.h"
 #include "host/zol.h"
 
-constexpr int32_t CHARGE_SINK = 5;
-constexpr int32_t SEA_FLOOR_Y = 298;
 constexpr int32_t FLOOR_BURST = 64;
 
 void drop_charge(int32_t x, int32_t y) {

@@ -2,8 +2,6 @@
 #include "battle/battle.h"
 #include "host/zol.h"
 
-constexpr int32_t SHIP_MAX_X = 216;
-constexpr int32_t SHIP_MAX_STEP = 3;
 
 void update_ship(void) {
     if (g_death != 0) {

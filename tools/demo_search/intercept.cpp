@@ -5,12 +5,8 @@
 
 namespace {
 
-constexpr int32_t SHIP_MAX_X = 216;
-constexpr int32_t SHIP_STEP = 3;
 constexpr int32_t CHARGE_W = 8;
 constexpr int32_t CHARGE_H = 16;
-constexpr int32_t CHARGE_SINK = 5;
-constexpr int32_t SEA_FLOOR_Y = 298;
 constexpr int32_t CHARGE_DX = 8;  // charge x relative to the ship
 constexpr int32_t CHARGE_DY = 16; // charge y relative to the ship
 
@@ -75,7 +71,7 @@ bool hit_window(const Course &c, int32_t release, int32_t *lo, int32_t *hi) {
     return *lo <= *hi;
 }
 
-// The earliest release from which the ship, moving up to SHIP_STEP a frame
+// The earliest release from which the ship, moving up to SHIP_MAX_STEP a frame
 // before the release frame, can stand inside the window, aiming for its middle.
 bool earliest_intercept(const Course &c, int32_t from, int32_t horizon, Intercept *out) {
     for (int32_t r = from; r <= horizon; r++) {
@@ -83,7 +79,7 @@ bool earliest_intercept(const Course &c, int32_t from, int32_t horizon, Intercep
         if (!hit_window(c, r, &lo, &hi)) {
             continue;
         }
-        const int32_t reach = SHIP_STEP * (r - 1);
+        const int32_t reach = SHIP_MAX_STEP * (r - 1);
         const int32_t near = g_ship_x - reach, far = g_ship_x + reach;
         const int32_t mid = (lo + hi) / 2;
         if (hi < near || lo > far) {
