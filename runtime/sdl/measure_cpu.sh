@@ -7,7 +7,7 @@ set -eu
 player=$1
 seconds=${2:-20}
 wait_first=${3:-3}
-work=$(mktemp -d /tmp/talven-cpu-XXXXXX)
+work=$(mktemp -d -t talven-cpu-XXXXXX)
 xvfb_pid=
 player_pid=
 cleanup() {

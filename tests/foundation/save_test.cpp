@@ -1,6 +1,8 @@
 // SCORE.DAT and CONFIG.DAT: damaged files, score entry, the date stamp, and failed writes that lose nothing.
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -157,6 +159,33 @@ TEST_F(SaveTest, DateStampUsesTheMonthNamesAndAFallback) {
     g_save_localtime = failing_local;
     enter(60);
     EXPECT_STREQ(g_ranking[0].date, "DD-MMM-YYYY");
+}
+
+TEST_F(SaveTest, TheFixtureClockStampsItsPinnedDate) {
+    reset_module_state();
+    enter(70);
+    EXPECT_STREQ(g_ranking[0].date, "14-MAR-2026");
+}
+
+// The module's own wiring to the machine's clock and time zone, whatever day the test runs on:
+// the row carries the local date of a moment between the readings taken around the entry.
+TEST_F(SaveTest, TheRealClockStampsTodaysLocalDate) {
+    g_save_clock = time;
+    g_save_localtime = localtime;
+    auto local_date = [](time_t when) {
+        struct tm local;
+        char text[16];
+        if (localtime_r(&when, &local) == nullptr) {
+            return std::string("DD-MMM-YYYY");
+        }
+        snprintf(text, sizeof text, "%02d-%s-%04d", local.tm_mday, month_abbrev(local.tm_mon), local.tm_year + 1900);
+        return std::string(text);
+    };
+    const time_t before = time(nullptr);
+    enter(80);
+    const time_t after = time(nullptr);
+    const std::string stamped = g_ranking[0].date;
+    EXPECT_TRUE(stamped == local_date(before) || stamped == local_date(after)) << stamped;
 }
 
 TEST_F(SaveTest, ExtremeCalendarValuesStillFitTheDateField) {

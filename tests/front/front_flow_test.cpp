@@ -117,6 +117,7 @@ TEST_F(FrontFlowTest, WholeRunFromTheFirstFrame) {
     ASSERT_EQ(g_scene, SCENE_RESULT);
     step();
     EXPECT_TRUE(shows_text(64, 303, "TOUCH TO RETRY"));
+    EXPECT_STREQ(g_ranking[0].date, "14-MAR-2026"); // the fixture's fixed clock
     press_and_release(120, 160);
     ASSERT_EQ(g_scene, SCENE_RETRY_READY);
     EXPECT_EQ(wait_out(SCENE_RETRY_READY, 100), 32);
@@ -129,6 +130,7 @@ TEST_F(FrontFlowTest, WholeRunFromTheFirstFrame) {
         {SCENE_RETRY_READY, 32},
     };
     EXPECT_EQ(frames_in_, expected_frames);
-    // Every host call of the run, in order; a change anywhere in it shows here.
-    EXPECT_EQ(hash_, 4042005176666733977ull);
+    // Every host call of the run, in order, with the game's row dated 14-MAR-2026 by the
+    // fixture's clock; a change anywhere in it shows here.
+    EXPECT_EQ(hash_, 10262739205912674737ull);
 }

@@ -4,7 +4,10 @@
 set -u
 player=$1
 failures=0
-work=$(mktemp -d /tmp/talven-cli-XXXXXX)
+work=$(mktemp -d -t talven-cli-XXXXXX)
+# The player's own files go under the scratch folder, never the user's home.
+export HOME="$work/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 

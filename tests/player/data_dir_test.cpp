@@ -92,10 +92,18 @@ TEST_F(DataDirTest, UnusableDirectoriesAreRefusedWithAReason) {
 
 TEST_F(DataDirTest, ScratchDirectoryIsFreshAndRemovedWithTheGameFiles) {
     char a[256], b[256];
+    const char *outer = getenv("TMPDIR");
+    const std::string saved = outer != nullptr ? outer : "";
     ASSERT_EQ(setenv("TMPDIR", root_.c_str(), 1), 0);
-    ASSERT_EQ(make_scratch_dir(a, sizeof a), 1);
-    ASSERT_EQ(make_scratch_dir(b, sizeof b), 1);
-    unsetenv("TMPDIR");
+    const int made_a = make_scratch_dir(a, sizeof a);
+    const int made_b = make_scratch_dir(b, sizeof b);
+    if (outer != nullptr) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    ASSERT_EQ(made_a, 1);
+    ASSERT_EQ(made_b, 1);
     EXPECT_NE(std::string(a), std::string(b));
     EXPECT_EQ(std::string(a).rfind(root_ + "/talven-", 0), 0u) << a;
     touch_file(std::string(a) + "/SCORE.DAT");

@@ -17,7 +17,10 @@ for tool in Xvfb xdotool; do
         fail "$tool is missing; install it with: sudo apt-get install xvfb xauth xdotool"
 done
 
-work=$(mktemp -d /tmp/talven-smoke-XXXXXX)
+work=$(mktemp -d -t talven-smoke-XXXXXX)
+# The player's own files go under the scratch folder, never the user's home.
+export HOME="$work/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 xvfb_pid=
 player_pid=
 cleanup() {

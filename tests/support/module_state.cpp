@@ -16,6 +16,19 @@
 #include "scene/pause.h"
 #include "scene/scene.h"
 
+time_t fixed_test_clock(time_t *out) {
+    const time_t now = FIXED_TEST_TIME;
+    if (out != nullptr) {
+        *out = now;
+    }
+    return now;
+}
+
+struct tm *fixed_test_calendar(const time_t *when) {
+    static struct tm calendar;
+    return gmtime_r(when, &calendar);
+}
+
 template <typename T> static void zero(T &value) { std::memset((void *)&value, 0, sizeof value); }
 
 void reset_module_state(void) {
@@ -36,8 +49,8 @@ void reset_module_state(void) {
     zero(g_menu_touch);
     zero(g_ranking_touch);
     zero(g_config_touch);
-    g_save_clock = time;
-    g_save_localtime = localtime;
+    g_save_clock = fixed_test_clock;
+    g_save_localtime = fixed_test_calendar;
 }
 
 const RtModule kLinkedModule = {zol_init, zol_loop, zol_pause, zol_term};

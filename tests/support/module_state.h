@@ -1,12 +1,19 @@
 // Test support: module and runtime back to load time, driven frame by frame in a private working directory.
 #pragma once
 #include <gtest/gtest.h>
+#include <ctime>
 #include <string>
 #include <vector>
 #include "runtime/core/runtime.h"
 #include "tests/support/scratch_dir.h"
 
-// Every global of the module back to zero, as when the module is loaded.
+// The clock every test runs on, whatever the real date and time zone: 2026-03-14 09:26:53,
+// converted to calendar time in UTC, so ranking rows are stamped "14-MAR-2026".
+constexpr time_t FIXED_TEST_TIME = 1773480413;
+time_t fixed_test_clock(time_t *out);
+struct tm *fixed_test_calendar(const time_t *when);
+
+// Every global of the module back to zero, as when the module is loaded, on the fixed clock.
 void reset_module_state(void);
 
 // The module linked into the test, as the runtime sees it.

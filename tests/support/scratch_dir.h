@@ -1,4 +1,5 @@
-// A fresh temporary directory for one test, removed with everything in it when the test ends.
+// A fresh temporary directory for one test (under $TMPDIR, else /tmp), removed with everything in
+// it when the test ends.
 #pragma once
 #include <stdlib.h>
 #include <filesystem>
@@ -7,7 +8,8 @@
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string &tag) {
-        std::string pattern = "/tmp/" + tag + "-XXXXXX";
+        const char *root = getenv("TMPDIR");
+        std::string pattern = std::string(root != nullptr && root[0] == '/' ? root : "/tmp") + "/" + tag + "-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
