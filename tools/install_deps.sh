@@ -7,8 +7,13 @@ set -euo pipefail
 # Configuring the tree needs the test and benchmark libraries too; the player's smoke test runs
 # the real window under a virtual display.
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
+# Testing also needs: the browser and the web build's compiler, the libretro frontend and its
+# header, clang's fuzzer and sanitizer runtime, and faketime for runs on other dates.
 if [ "${1:-play}" = test ]; then
-    packages+=(xvfb xauth xdotool)
+    packages+=(xvfb xauth xdotool libgmock-dev googletest
+        emscripten node-acorn nodejs npm chromium
+        retroarch retroarch-dev
+        clang libclang-rt-14-dev faketime tzdata libsdl2-tests)
 fi
 
 installed() {
