@@ -11,9 +11,11 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev lib
 # header, clang's fuzzer and sanitizer runtime, and faketime for runs on other dates.
 if [ "${1:-play}" = test ]; then
     packages+=(xvfb xauth xdotool libgmock-dev googletest
-        emscripten node-acorn nodejs npm chromium
+        emscripten node-acorn chromium
         retroarch retroarch-dev
         clang libclang-rt-14-dev faketime tzdata libsdl2-tests)
+    # Node.js and npm drive the browser tests; Debian's are taken only when the machine has none.
+    command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
 installed() {
