@@ -13,12 +13,16 @@ constexpr int16_t RT_SPRITE_EMPTY = -1; // a sprite-layer pixel nothing was draw
 constexpr uint64_t RT_RAND_SEED = 0x54414C56454E2020ull;   // where zol_rands and rt_reset restart zol_rand
 constexpr uint64_t RT_HASH_BASIS = 14695981039346656037ull; // FNV-1a start value for rt_calls_hash
 
-// The four entry points of a module, linked in or looked up after dlopen.
+struct GameView;
+
+// The four entry points of a module, linked in or looked up after dlopen, and
+// for a linked module its read-only view (read_game_view); null after dlopen.
 struct RtModule {
     int32_t (*init)(void);
     int32_t (*loop)(void);
     int32_t (*pause)(void);
     int32_t (*term)(void);
+    void (*view)(GameView *);
 };
 
 // Where sound requests go; a player fills it in. Null members are skipped.

@@ -9,18 +9,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "draw/text.h"
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/runtime.h"
 #include "runtime/headless/script.h"
 #include "runtime/image/image.h"
-#include "scene/scene.h"
+#include "state/game_view.h"
 
 namespace fs = std::filesystem;
 
-static const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term};
+static const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 static bool read_file(const std::string &path, std::vector<uint8_t> *bytes, std::string *error) {
     FILE *f = fopen(path.c_str(), "rb");
@@ -249,9 +248,11 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     rt_stop();
     rt_set_sound(nullptr);
     rt_set_recording(0);
-    result->scene = g_scene;
-    result->score = g_score;
-    result->hiscore = g_hiscore;
+    GameView view;
+    kModule.view(&view);
+    result->scene = view.scene;
+    result->score = view.score;
+    result->hiscore = view.hiscore;
 
     std::error_code ec;
     fs::current_path(start_dir, ec);

@@ -16,8 +16,9 @@
 #include "runtime/sdl/screenshot.h"
 #include "runtime/sdl/touch_latch.h"
 #include "runtime/sdl/window.h"
+#include "state/game_view.h"
 
-static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term};
+static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 struct Player {
     PlayerWindow window;

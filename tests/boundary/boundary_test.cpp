@@ -81,6 +81,7 @@ TEST_F(LoadedModuleTest, PlaysTheSameFramesAsTheLinkedModule) {
         (int32_t(*)(void))dlsym(handle, "zol_loop"),
         (int32_t(*)(void))dlsym(handle, "zol_pause"),
         (int32_t(*)(void))dlsym(handle, "zol_term"),
+        nullptr, // no view: the library exports only the four entry points
     };
     ASSERT_NE(loaded.init, nullptr);
     ASSERT_NE(loaded.loop, nullptr);

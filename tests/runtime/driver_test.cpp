@@ -45,7 +45,7 @@ int32_t fake_term(void) {
     return 0;
 }
 
-const RtModule kFake = {fake_init, fake_loop, fake_pause, fake_term};
+const RtModule kFake = {fake_init, fake_loop, fake_pause, fake_term, nullptr};
 
 class DriverTest : public CoreTest {
 protected:
@@ -142,7 +142,7 @@ TEST_F(DriverTest, StartAgainAfterTheEndRunsAFreshModule) {
 }
 
 TEST_F(DriverTest, MissingEntryPointsAreSkipped) {
-    const RtModule bare = {nullptr, nullptr, nullptr, nullptr};
+    const RtModule bare = {nullptr, nullptr, nullptr, nullptr, nullptr};
     EXPECT_EQ(rt_start(&bare), 0);
     EXPECT_EQ(rt_frame(), 1);
     rt_request_pause();

@@ -15,6 +15,7 @@
 #include "save/save.h"
 #include "scene/pause.h"
 #include "scene/scene.h"
+#include "state/game_view.h"
 
 time_t fixed_test_clock(time_t *out) {
     const time_t now = FIXED_TEST_TIME;
@@ -53,7 +54,7 @@ void reset_module_state(void) {
     g_save_localtime = fixed_test_calendar;
 }
 
-const RtModule kLinkedModule = {zol_init, zol_loop, zol_pause, zol_term};
+const RtModule kLinkedModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 void ModuleTest::SetUp() {
     rt_reset();

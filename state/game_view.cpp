@@ -1,0 +1,17 @@
+// The read-only game view, filled from the module's globals.
+#include "state/game_view.h"
+#include "battle/battle.h"
+#include "draw/text.h"
+#include "save/save.h"
+#include "scene/scene.h"
+
+void read_game_view(GameView *out) {
+    out->scene = g_scene;
+    out->attract = g_attract;
+    out->level = g_level;
+    out->input = g_config.input;
+    out->sound = g_config.sound;
+    out->score = g_score;
+    out->hiscore = g_hiscore;
+    out->frame = g_frame;
+}

@@ -1,0 +1,55 @@
+// The read-only game view: every field comes from its global, and reading it changes nothing.
+#include <gtest/gtest.h>
+#include <cstring>
+#include "battle/battle.h"
+#include "draw/text.h"
+#include "save/save.h"
+#include "scene/scene.h"
+#include "state/game_view.h"
+#include "tests/support/module_state.h"
+
+class GameViewTest : public ModuleTest {};
+
+TEST_F(GameViewTest, EachFieldShowsItsGlobal) {
+    g_scene = SCENE_BATTLE;
+    g_attract = 1;
+    g_level = 7;
+    g_config.input = 1;
+    g_config.sound = 0;
+    g_score = 123456u;
+    g_hiscore = 4000000000u;
+    g_frame = 65535;
+    GameView view;
+    std::memset(&view, 0xA5, sizeof view);
+    kLinkedModule.view(&view);
+    EXPECT_EQ(view.scene, SCENE_BATTLE);
+    EXPECT_EQ(view.attract, 1);
+    EXPECT_EQ(view.level, 7);
+    EXPECT_EQ(view.input, 1);
+    EXPECT_EQ(view.sound, 0);
+    EXPECT_EQ(view.score, 123456u);
+    EXPECT_EQ(view.hiscore, 4000000000u);
+    EXPECT_EQ(view.frame, 65535u);
+}
+
+TEST_F(GameViewTest, FollowsARunningGameWithoutTouchingIt) {
+    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    tap(140, 176); // ON on the sound choice: the attract sequence starts
+    for (int i = 0; i < 200; i++) {
+        frame();
+        uint64_t before = rt_rand_state();
+        size_t calls_before = 0;
+        rt_calls(&calls_before);
+        GameView view;
+        read_game_view(&view);
+        size_t calls_after = 0;
+        rt_calls(&calls_after);
+        ASSERT_EQ(calls_after, calls_before);
+        ASSERT_EQ(rt_rand_state(), before);
+        ASSERT_EQ(view.scene, g_scene);
+        ASSERT_EQ(view.attract, g_attract);
+        ASSERT_EQ(view.frame, g_frame);
+        ASSERT_EQ(view.hiscore, g_hiscore);
+    }
+    EXPECT_EQ(g_attract, 1);
+}
