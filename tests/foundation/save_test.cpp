@@ -1,5 +1,8 @@
 // SCORE.DAT and CONFIG.DAT: damaged files, score entry, the date stamp, and failed writes that lose nothing.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -214,14 +217,37 @@ TEST_F(SaveTest, SettingsAreWrittenWholeEveryTime) {
 }
 
 // The working directory cannot take a new file. As root, permissions do not
-// stop a write, so a directory in the temporary file's place does it instead.
-static void make_directory_unwritable(void) {
-    if (geteuid() == 0) {
-        ASSERT_EQ(mkdir("SCORE.DAT.tmp", 0700), 0);
-        ASSERT_EQ(mkdir("CONFIG.DAT.tmp", 0700), 0);
-    } else {
-        ASSERT_EQ(chmod(".", 0500), 0);
+// stop a write, so no file descriptor is left to open one instead.
+struct UnwritableDirectory {
+    struct rlimit old_files;
+    UnwritableDirectory() {
+        getrlimit(RLIMIT_NOFILE, &old_files);
+        if (geteuid() == 0) {
+            struct rlimit none = old_files;
+            none.rlim_cur = (rlim_t)lowest_free_descriptor();
+            setrlimit(RLIMIT_NOFILE, &none);
+        } else {
+            chmod(".", 0500);
+        }
     }
+    ~UnwritableDirectory() {
+        setrlimit(RLIMIT_NOFILE, &old_files);
+        chmod(".", 0700);
+    }
+    static int lowest_free_descriptor(void) {
+        int fd = dup(0);
+        close(fd);
+        return fd;
+    }
+};
+
+// The names in the working directory, sorted.
+static std::vector<std::string> directory_names(void) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST_F(SaveTest, AnUnwritableDirectoryKeepsTheOldFilesAndTheRecordsInMemory) {
@@ -229,11 +255,12 @@ TEST_F(SaveTest, AnUnwritableDirectoryKeepsTheOldFilesAndTheRecordsInMemory) {
     write_file("SCORE.DAT", saved);
     write_file("CONFIG.DAT", std::string(16, '\0'));
     load_saved_data();
-    make_directory_unwritable();
-
-    enter(80);
-    g_config.guide = 1;
-    save_config();
+    {
+        UnwritableDirectory unwritable;
+        enter(80);
+        g_config.guide = 1;
+        save_config();
+    }
 
     EXPECT_EQ(g_ranking[0].score, 80u);
     EXPECT_EQ(g_ranking[1].score, 70u);
@@ -258,11 +285,53 @@ TEST_F(SaveTest, AWriteCutShortLeavesTheOldFileIntact) {
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(read_file("SCORE.DAT"), saved);
-    EXPECT_EQ(read_file("SCORE.DAT.tmp"), "");
-    EXPECT_EQ(access("SCORE.DAT.tmp", F_OK), -1);
+    EXPECT_EQ(directory_names(), std::vector<std::string>{"SCORE.DAT"}); // no temporary file left
     EXPECT_EQ(g_ranking[0].score, 1000u);
 
     // The next successful write replaces the file whole.
     enter(2000);
     EXPECT_EQ(read_file("SCORE.DAT"), std::string((const char *)g_ranking, sizeof g_ranking));
+}
+
+// Whatever lies under a temporary file's name is left alone: a file, or a link
+// to a file elsewhere, is neither opened nor written through.
+TEST_F(SaveTest, LeftoverFilesAndLinksAtTemporaryNamesAreNeverWrittenThrough) {
+    ScratchDir elsewhere("talven-victim");
+    ASSERT_TRUE(elsewhere.made());
+    const std::string victim = elsewhere.path() + "/victim";
+    FILE *f = fopen(victim.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("keep me", f);
+    fclose(f);
+    const std::string mine = std::to_string((long)getpid());
+    for (const char *name : {"SCORE.DAT", "CONFIG.DAT"}) {
+        ASSERT_EQ(symlink(victim.c_str(), (std::string(name) + ".tmp").c_str()), 0);
+        ASSERT_EQ(symlink(victim.c_str(), (std::string(name) + "." + mine + "-0.tmp").c_str()), 0);
+    }
+    write_file(("SCORE.DAT." + mine + "-1.tmp").c_str(), "stale");
+
+    enter(90);
+    g_config = Config{1, 0, 1, 0};
+    save_config();
+
+    EXPECT_EQ(read_file("SCORE.DAT"), std::string((const char *)g_ranking, sizeof g_ranking));
+    EXPECT_EQ(read_file("CONFIG.DAT"), std::string("\1\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0", 16));
+    std::string kept;
+    f = fopen(victim.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char text[16] = {};
+    kept.assign(text, fread(text, 1, sizeof text, f));
+    fclose(f);
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_EQ(read_file(("SCORE.DAT." + mine + "-1.tmp").c_str()), "stale");
+}
+
+// A pipe or a device under a saved file's name is passed over at start, as a
+// missing file is, instead of holding the start for ever.
+TEST_F(SaveTest, APipeUnderASavedFilesNameIsPassedOverAtStart) {
+    ASSERT_EQ(mkfifo("SCORE.DAT", 0600), 0);
+    ASSERT_EQ(mkfifo("CONFIG.DAT", 0600), 0);
+    load_saved_data();
+    EXPECT_EQ(g_hiscore, 0u);
+    EXPECT_EQ(g_config.guide, 1); // the defaults of a file that is not there
 }
