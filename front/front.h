@@ -45,3 +45,6 @@ int32_t scene_config(void);
 int32_t scene_retry_ready(void);
 
 int32_t draw_ranking(void);
+// The end of a get-ready wipe: the sea backdrop, the battle block reset, the battle from the
+// next frame.
+void hand_over_to_battle(void);

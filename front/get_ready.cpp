@@ -6,16 +6,20 @@
 
 constexpr int32_t READY_LAST_FRAME = 62;
 
+void hand_over_to_battle(void) {
+    g_frame = 0;
+    draw_backdrop();
+    reset_battle();
+    g_scene = SCENE_BATTLE;
+}
+
 // One wipe step per frame count, or the hand-over into the battle.
 static void step_ready_wipe(void) {
     if (g_frame < READY_LAST_FRAME) {
         draw_wipe(g_frame / 2);
         g_frame += 1;
     } else {
-        g_frame = 0;
-        draw_backdrop();
-        reset_battle();
-        g_scene = SCENE_BATTLE;
+        hand_over_to_battle();
     }
 }
 

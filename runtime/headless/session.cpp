@@ -4,7 +4,6 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/headless/script.h"
 #include "runtime/image/image.h"
+#include "save/save_file.h"
 #include "state/game_view.h"
 
 namespace fs = std::filesystem;
@@ -193,9 +193,9 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     if (!prepare(&o, &script, &demo, error) || !plan_frames(o, script, &frames, error))
         return false;
 
-    fs::path start_dir = fs::current_path();
-    if (chdir(o.data_dir.c_str()) != 0) {
-        *error = "cannot enter the data directory " + o.data_dir + ": " + strerror(errno);
+    // The module reads and writes its files there; the runner keeps its working directory.
+    if (!set_save_folder(o.data_dir.c_str())) {
+        *error = "the data directory's name is too long: " + o.data_dir;
         return false;
     }
 
@@ -254,8 +254,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     result->score = view.score;
     result->hiscore = view.hiscore;
 
-    std::error_code ec;
-    fs::current_path(start_dir, ec);
+    set_save_folder("");
     if (!ok)
         return false;
     char msg[512];

@@ -1,6 +1,8 @@
 // talven, the desktop player: the game module on the runtime core in an SDL window.
 #include <SDL.h>
 #include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -16,6 +18,7 @@
 #include "runtime/sdl/screenshot.h"
 #include "runtime/sdl/touch_latch.h"
 #include "runtime/sdl/window.h"
+#include "save/save_file.h"
 #include "state/game_view.h"
 
 static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
@@ -39,28 +42,30 @@ __attribute__((format(printf, 1, 2))) static void say(const char *fmt, ...) {
     va_end(args);
 }
 
-// The data directory as an absolute path, so screenshot messages name it in full.
-static int32_t remember_cwd(Player *p) {
-    if (!getcwd(p->data_dir, sizeof p->data_dir)) snprintf(p->data_dir, sizeof p->data_dir, ".");
-    return 1;
+// The module keeps its files in the data directory by name, so the player keeps its own
+// working directory (where SDL's disk audio driver and the like write). The directory is made
+// absolute, so messages name it in full.
+static int32_t use_data_dir(Player *p) {
+    char full[PATH_MAX];
+    if (realpath(p->data_dir, full)) snprintf(p->data_dir, sizeof p->data_dir, "%s", full);
+    return set_save_folder(p->data_dir);
 }
 
-// Into the data directory, where the module opens SCORE.DAT and CONFIG.DAT by bare name.
 static int32_t enter_data_dir(Player *p, const char *override_dir) {
     char reason[4400];
     // An unknown directory comes back empty, which prepare_data_dir refuses with the reason.
     resolve_data_dir(override_dir, getenv("XDG_DATA_HOME"), getenv("HOME"), p->data_dir, sizeof p->data_dir);
     if (prepare_data_dir(p->data_dir, reason, sizeof reason)) {
-        if (chdir(p->data_dir) == 0) return remember_cwd(p);
-        snprintf(reason, sizeof reason, "cannot enter %s: %s", p->data_dir, strerror(errno));
+        if (use_data_dir(p)) return 1;
+        snprintf(reason, sizeof reason, "the data directory's name is too long");
     }
     say("%s; scores and settings will not be kept this time", reason);
-    if (!make_scratch_dir(p->data_dir, sizeof p->data_dir) || chdir(p->data_dir) != 0) {
+    if (!make_scratch_dir(p->data_dir, sizeof p->data_dir) || !use_data_dir(p)) {
         say("cannot make a temporary directory either");
         return 0;
     }
     p->scratch = 1;
-    return remember_cwd(p);
+    return 1;
 }
 
 static int32_t load_assets(const PlayerOptions &options) {

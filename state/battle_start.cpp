@@ -1,0 +1,18 @@
+// A battle begun by the host, as GAME START and the get-ready screen would begin it.
+#include "state/battle_start.h"
+#include "draw/text.h"
+#include "front/front.h"
+#include "host/zol.h"
+#include "save/save.h"
+#include "scene/scene.h"
+
+void start_battle(const BattleStart *start) {
+    g_config = Config{start->sound, start->input, start->guide, start->quick_retry};
+    g_hiscore = start->hiscore;
+    g_score = 0;
+    g_attract = 0;
+    // The sound choice and the configuration screen keep the host's mute in step with the
+    // setting; a battle begun here does the same.
+    zol_setmute(start->sound == 0);
+    hand_over_to_battle();
+}
