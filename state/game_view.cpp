@@ -14,4 +14,6 @@ void read_game_view(GameView *out) {
     out->score = g_score;
     out->hiscore = g_hiscore;
     out->frame = g_frame;
+    out->guide = g_config.guide;
+    out->quick_retry = g_config.quick_retry;
 }

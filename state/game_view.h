@@ -6,6 +6,7 @@ struct GameView {
     int32_t scene, attract, level, input, sound;
     uint32_t score, hiscore;
     uint32_t frame;
+    int32_t guide, quick_retry; // the other two settings, for a replay's start
 };
 
 // Copies the module's current values into *out; reads only, changes nothing.

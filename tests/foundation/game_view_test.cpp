@@ -16,6 +16,8 @@ TEST_F(GameViewTest, EachFieldShowsItsGlobal) {
     g_level = 7;
     g_config.input = 1;
     g_config.sound = 0;
+    g_config.guide = 2;
+    g_config.quick_retry = 3;
     g_score = 123456u;
     g_hiscore = 4000000000u;
     g_frame = 65535;
@@ -30,6 +32,8 @@ TEST_F(GameViewTest, EachFieldShowsItsGlobal) {
     EXPECT_EQ(view.score, 123456u);
     EXPECT_EQ(view.hiscore, 4000000000u);
     EXPECT_EQ(view.frame, 65535u);
+    EXPECT_EQ(view.guide, 2);
+    EXPECT_EQ(view.quick_retry, 3);
 }
 
 TEST_F(GameViewTest, FollowsARunningGameWithoutTouchingIt) {

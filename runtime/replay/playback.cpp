@@ -1,0 +1,36 @@
+// Playing a replay back: the battle begun as the live game began it, then its frames in order.
+#include "runtime/core/runtime.h"
+#include "runtime/replay/replay.h"
+#include "scene/scene.h"
+#include "state/game_view.h"
+
+void playback_begin(ReplayPlayback *pb, const Replay *replay) {
+    pb->replay = replay;
+    pb->next = 0;
+    // The panel of the hand-over frame, latched as the live game latched it, so the first
+    // battle frame reads the same movement.
+    rt_set_touch(replay->before.pressed, replay->before.x, replay->before.y);
+    rt_begin_frame();
+    start_battle(&replay->start);
+}
+
+int32_t playback_step(ReplayPlayback *pb) {
+    if (!pb->replay || pb->next >= pb->replay->frames.size() || rt_ended()) return 0;
+    const ReplayFrame &f = pb->replay->frames[pb->next++];
+    if (f.pause) rt_request_pause();
+    rt_set_touch(f.pressed, f.x, f.y);
+    return rt_frame();
+}
+
+int32_t playback_matches(const ReplayPlayback *pb, std::string *error) {
+    GameView view;
+    read_game_view(&view);
+    const Replay &r = *pb->replay;
+    if (pb->next == r.frames.size() && view.scene == SCENE_RESULT && view.score == r.score && view.level == r.level) {
+        return 1;
+    }
+    *error = "the replay did not end as recorded: score " + std::to_string(view.score) + " (recorded " +
+             std::to_string(r.score) + "), level " + std::to_string(view.level + 1) + " (recorded " +
+             std::to_string(r.level + 1) + ")";
+    return 0;
+}

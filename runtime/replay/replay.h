@@ -1,0 +1,80 @@
+// Replays: a finished battle as its start and the panel of each frame, the file that holds it,
+// recording one from a running game and playing it back.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+#include "state/battle_start.h"
+
+constexpr uint16_t REPLAY_FORMAT = 1;       // the file layout's version (docs/replays.md)
+constexpr size_t REPLAY_VERSION_MAX = 31;   // bytes of the game version's name
+constexpr uint32_t REPLAY_FRAMES_MAX = 1u << 24; // about 78 hours: far beyond any battle
+
+// The panel of one frame, and whether the host started a pause just before it.
+struct ReplayFrame {
+    int32_t pressed, x, y;
+    int32_t pause;
+};
+
+struct Replay {
+    std::string game_version;     // the build that recorded it; another build's is refused
+    BattleStart start{};          // settings and high score at the battle's start
+    ReplayFrame before{};         // the panel on the frame that began the battle (movement starts there)
+    int64_t recorded_at = 0;      // when the battle ended, seconds since 1970 (UTC)
+    uint32_t score = 0;           // the battle's final score and level, as recorded
+    int32_t level = 0;
+    std::vector<ReplayFrame> frames; // from the battle's first frame to the one that ended it
+};
+
+// The version this build writes into its replays and accepts in them.
+const char *replay_game_version(void);
+
+// The file's bytes for a replay.
+std::vector<uint8_t> replay_encode(const Replay &replay);
+// Reads a replay from bytes. Refuses, with a one-line reason, another format or game version,
+// a cut or damaged file; *replay is untouched then.
+bool replay_decode(const uint8_t *data, size_t size, Replay *replay, std::string *error);
+
+bool replay_write_file(const std::string &path, const Replay &replay, std::string *error);
+bool replay_read_file(const std::string &path, Replay *replay, std::string *error);
+
+// Watches a running game frame by frame and keeps each battle from its start; a battle that
+// reaches the result screen is a finished replay, one left by RESET or the end is dropped.
+struct ReplayRecorder {
+    int32_t recording = 0;
+    int32_t last_scene = -1;
+    int32_t paused_after = 0; // the host's pause after the previous frame
+    ReplayFrame input{};      // the panel given for the frame about to run
+    Replay replay;
+};
+
+// Before each frame, with the panel about to be given to it (after any pause request).
+void recorder_before_frame(ReplayRecorder *rec, int32_t pressed, int32_t x, int32_t y);
+// After each frame; returns 1 when this frame finished a battle, which is then in rec->replay.
+int32_t recorder_after_frame(ReplayRecorder *rec, int64_t now);
+
+// Plays a replay on a started module: the battle is begun at once, each step runs one frame.
+struct ReplayPlayback {
+    const Replay *replay = nullptr;
+    size_t next = 0;
+};
+
+// Call after rt_start, with saved files switched off (set_save_folder(nullptr)).
+void playback_begin(ReplayPlayback *pb, const Replay *replay);
+// Runs the next frame; 0 when every frame has run (or the module has ended).
+int32_t playback_step(ReplayPlayback *pb);
+// After the last frame: 1 when the game ended as recorded; else 0 with a one-line reason.
+int32_t playback_matches(const ReplayPlayback *pb, std::string *error);
+
+constexpr size_t REPLAY_KEEP_LAST = 20; // the newest replays kept in a folder
+constexpr size_t REPLAY_KEEP_BEST = 5;  // and the best by score, however old
+
+// The name a replay is stored under: talven-YYYYMMDD-HHMMSS-score-N.replay in local time.
+std::string replay_file_name(const struct tm &when, uint32_t score);
+
+// Writes the replay into dir (made when missing) under a name not taken yet, then removes the
+// replays there that are neither among the newest REPLAY_KEEP_LAST nor the best REPLAY_KEEP_BEST.
+// Files whose names are not a replay's are never touched. Returns the path written.
+bool replay_store(const std::string &dir, const Replay &replay, const struct tm &when, std::string *path,
+                  std::string *error);
