@@ -10,6 +10,7 @@ struct TouchReading {
     int32_t pressed, x, y, dx, dy;
 };
 
+// Every member is listed in runtime/snapshot/state_table.cpp, as saved or as wiring.
 struct CoreState {
     uint8_t background[RT_PIXELS];
     int16_t sprites[RT_PIXELS];

@@ -8,13 +8,9 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "battle/battle.h"
-#include "draw/text.h"
-#include "front/front.h"
 #include "host/zol.h"
+#include "runtime/snapshot/state_table.h"
 #include "save/save.h"
-#include "scene/pause.h"
-#include "scene/scene.h"
 #include "state/game_view.h"
 
 time_t fixed_test_clock(time_t *out) {
@@ -30,26 +26,14 @@ struct tm *fixed_test_calendar(const time_t *when) {
     return gmtime_r(when, &calendar);
 }
 
-template <typename T> static void zero(T &value) { std::memset((void *)&value, 0, sizeof value); }
-
+// Every global the state table lists for the module, but the clock hooks set below.
 void reset_module_state(void) {
-    g_scene = 0;
-    g_attract = 0;
-    g_demo = nullptr;
-    g_demo_size = 0;
-    zero(g_skip_touch);
-    zero(g_pause_touch);
-    g_score = 0;
-    g_hiscore = 0;
-    zero(g_battle);
-    zero(g_config);
-    zero(g_ranking);
-    zero(g_bubbles);
-    g_bubble_next = 0;
-    zero(g_sound_touch);
-    zero(g_menu_touch);
-    zero(g_ranking_touch);
-    zero(g_config_touch);
+    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
+        const StateEntry &e = STATE_TABLE[i];
+        if (e.owner == STATE_MODULE && e.kind != STATE_WIRING) {
+            std::memset(e.address, 0, e.size);
+        }
+    }
     g_save_clock = fixed_test_clock;
     g_save_localtime = fixed_test_calendar;
 }

@@ -1,0 +1,27 @@
+// Every piece of state of the module and of the runtime core, listed once: what a snapshot saves and what it leaves.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+enum StateKind : uint8_t {
+    STATE_SAVED,        // the bytes as they are in memory
+    STATE_DEMO_POINTER, // g_demo: saved as an offset into the host's data slot 0, re-pointed on load
+    STATE_WIRING,       // set by the front end or kept for tests: neither saved nor restored
+};
+
+enum StateOwner : uint8_t { STATE_MODULE, STATE_CORE };
+
+struct StateEntry {
+    const char *name;
+    void *address;
+    uint32_t size;
+    StateKind kind;
+    StateOwner owner;
+};
+
+extern const StateEntry STATE_TABLE[];
+extern const size_t STATE_TABLE_SIZE;
+
+// Bytes of STATE_DEMO_POINTER in a snapshot: offset (-1 for none), size and
+// FNV-1a hash of the slot it points into.
+constexpr uint32_t STATE_DEMO_POINTER_BYTES = 16;

@@ -1,0 +1,54 @@
+// The snapshot layout as a reader of the documented format sees it.
+#include "tests/snapshot/snapshot_bytes.h"
+#include <cstring>
+#include "runtime/core/runtime.h"
+#include "runtime/snapshot/state_table.h"
+
+static uint32_t saved_bytes(const StateEntry &e) {
+    return e.kind == STATE_SAVED ? e.size : e.kind == STATE_DEMO_POINTER ? STATE_DEMO_POINTER_BYTES : 0;
+}
+
+size_t snapshot_offset(const void *global) {
+    const uint8_t *want = static_cast<const uint8_t *>(global);
+    size_t offset = SNAPSHOT_HEADER;
+    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
+        const StateEntry &e = STATE_TABLE[i];
+        const uint8_t *start = static_cast<const uint8_t *>(e.address);
+        if (want >= start && want < start + e.size) {
+            return offset + (size_t)(want - start);
+        }
+        offset += saved_bytes(e);
+    }
+    return 0;
+}
+
+std::string snapshot_difference(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
+    if (a.size() != b.size()) {
+        return "the size";
+    }
+    size_t offset = SNAPSHOT_HEADER;
+    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
+        const uint32_t n = saved_bytes(STATE_TABLE[i]);
+        if (std::memcmp(a.data() + offset, b.data() + offset, n) != 0) {
+            return STATE_TABLE[i].name;
+        }
+        offset += n;
+    }
+    return std::memcmp(a.data(), b.data(), SNAPSHOT_HEADER) != 0 ? "the header" : "";
+}
+
+static uint64_t fnv1a(uint64_t h, const uint8_t *p, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        h = (h ^ p[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+// FNV-1a over the first 24 bytes and everything after the header.
+void snapshot_reseal(std::vector<uint8_t> *bytes) {
+    uint64_t h = fnv1a(RT_HASH_BASIS, bytes->data(), 24);
+    h = fnv1a(h, bytes->data() + SNAPSHOT_HEADER, bytes->size() - SNAPSHOT_HEADER);
+    for (int i = 0; i < 8; i++) {
+        (*bytes)[24 + i] = (uint8_t)(h >> (8 * i));
+    }
+}
