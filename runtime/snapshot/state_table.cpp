@@ -5,10 +5,13 @@
 #include "front/front.h"
 #include "runtime/core/core_state.h"
 #include "save/save.h"
+#include "save/save_file.h"
 #include "scene/pause.h"
 #include "scene/scene.h"
 
 #define MODULE_STATE(global, kind) {#global, (void *)&global, (uint32_t)sizeof global, kind, STATE_MODULE}
+// A file-local global of the module that only a front end sets: named, not reachable from here.
+#define MODULE_LOCAL_WIRING(name) {name, nullptr, 0, STATE_WIRING, STATE_MODULE}
 #define CORE_STATE(member, kind) {#member, (void *)&g_core.member, (uint32_t)sizeof g_core.member, kind, STATE_CORE}
 
 const StateEntry STATE_TABLE[] = {
@@ -36,6 +39,9 @@ const StateEntry STATE_TABLE[] = {
     MODULE_STATE(g_ranking, STATE_SAVED),
     MODULE_STATE(g_save_clock, STATE_WIRING),     // the date stamp's clock, replaced by tests
     MODULE_STATE(g_save_localtime, STATE_WIRING), // and its calendar
+    MODULE_STATE(g_save_step_hook, STATE_WIRING), // a test's view of the steps of a save
+    MODULE_LOCAL_WIRING("g_save_folder"),         // where the files live, as the front end chose
+    MODULE_LOCAL_WIRING("g_save_off"),
 
     // The runtime core.
     CORE_STATE(background, STATE_SAVED),

@@ -13,7 +13,7 @@
 // ("name |value |class |type |size |line |section").
 static std::set<std::string> module_data_symbols(void) {
     std::set<std::string> names;
-    FILE *pipe = popen("nm -f sysv " TALVEN_MODULE_LIB, "r");
+    FILE *pipe = popen("nm -C -f sysv " TALVEN_MODULE_LIB, "r");
     if (pipe == nullptr) {
         return names;
     }
@@ -82,6 +82,8 @@ TEST(StateTableTest, NamesEachPieceOnce) {
     std::set<const void *> places;
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
         EXPECT_TRUE(names.insert(STATE_TABLE[i].name).second) << STATE_TABLE[i].name;
-        EXPECT_TRUE(places.insert(STATE_TABLE[i].address).second) << STATE_TABLE[i].name;
+        if (STATE_TABLE[i].address != nullptr) {
+            EXPECT_TRUE(places.insert(STATE_TABLE[i].address).second) << STATE_TABLE[i].name;
+        }
     }
 }
