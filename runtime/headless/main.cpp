@@ -3,6 +3,7 @@
 #include <string>
 #include "runtime/headless/options.h"
 #include "runtime/headless/session.h"
+#include "runtime/replay/replay.h"
 
 int main(int argc, char **argv) {
     HeadlessOptions options;
@@ -15,11 +16,19 @@ int main(int argc, char **argv) {
         fputs(headless_usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        printf("talven-headless %s\n", replay_game_version());
+        return 0;
+    }
     SessionResult result;
     if (!run_session(options, &result, &error)) {
         fprintf(stderr, "talven-headless: %s\n", error.c_str());
         return 2;
     }
     printf("%s\n", session_summary(result).c_str());
+    if (!result.replay_check.empty()) {
+        fprintf(stderr, "talven-headless: %s\n", result.replay_check.c_str());
+        return 2;
+    }
     return 0;
 }

@@ -19,6 +19,9 @@ const char *headless_usage(void) {
            "  --png FRAME:PATH      the shown picture after FRAME as a PNG (repeatable)\n"
            "  --gif FIRST:LAST:PATH frames FIRST to LAST as an animated GIF at 60 fps (repeatable)\n"
            "  --wav PATH            the sound effects as played, 44100 Hz mono 16-bit\n"
+           "  --replay FILE         play a replay recorded by the desktop player instead of a script:\n"
+           "                        frame 0 is the battle's first frame; no saved file is read or written\n"
+           "  --version             the game version, which replays must match\n"
            "  --help                this text\n"
            "Frame 0 is the first frame after the start. Prints one summary line; exits 2 on an error.\n";
 }
@@ -44,6 +47,7 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
     const Takes strings[] = {
         {"--script", &o->script}, {"--demo", &o->demo},   {"--data-dir", &o->data_dir},
         {"--score", &o->score},   {"--config", &o->config}, {"--assets", &o->assets}, {"--wav", &o->wav},
+        {"--replay", &o->replay},
     };
     for (int i = 1; i < argc; i++) {
         std::string opt = argv[i];
@@ -56,6 +60,10 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
         }
         if (opt == "--help" && !inline_value) {
             o->help = true;
+            continue;
+        }
+        if (opt == "--version" && !inline_value) {
+            o->version = true;
             continue;
         }
         bool known = opt == "--frames" || opt == "--png" || opt == "--gif";

@@ -24,7 +24,9 @@ struct HeadlessOptions {
     std::vector<PngShot> pngs;
     std::vector<GifRange> gifs;
     std::string wav;
+    std::string replay;         // a replay to play instead of a script
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv[1..argc-1]; on a bad option returns false with a one-line reason.

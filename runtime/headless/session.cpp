@@ -14,6 +14,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/headless/script.h"
 #include "runtime/image/image.h"
+#include "runtime/replay/replay.h"
 #include "save/save_file.h"
 #include "state/game_view.h"
 
@@ -61,8 +62,9 @@ static std::string absolute(const std::string &path) {
 }
 
 // The frame count: as asked, or long enough for the script and every picture.
-static bool plan_frames(const HeadlessOptions &o, const Script &script, int32_t *frames, std::string *error) {
-    int64_t need = script.length;
+static bool plan_frames(const HeadlessOptions &o, const Script &script, const Replay &replay, int32_t *frames,
+                        std::string *error) {
+    int64_t need = o.replay.empty() ? script.length : (int64_t)replay.frames.size();
     for (const PngShot &p : o.pngs)
         need = std::max<int64_t>(need, (int64_t)p.frame + 1);
     for (const GifRange &g : o.gifs)
@@ -150,8 +152,27 @@ static bool write_frame(const HeadlessOptions &o, int32_t frame, Outputs *out, s
     return true;
 }
 
+static bool install_assets(const HeadlessOptions &o, std::vector<uint8_t> *demo, std::string *error) {
+    assets_install_builtin();
+    char msg[512];
+    if (!o.assets.empty() && !assets_install_dir(o.assets.c_str(), msg, sizeof msg)) {
+        *error = msg;
+        return false;
+    }
+    if (!o.demo.empty())
+        rt_set_demo(demo->empty() ? nullptr : demo->data(), (int32_t)demo->size());
+    return true;
+}
+
 // Everything that reads files, before the module starts.
-static bool prepare(HeadlessOptions *o, Script *script, std::vector<uint8_t> *demo, std::string *error) {
+static bool prepare(HeadlessOptions *o, Script *script, Replay *replay, std::vector<uint8_t> *demo,
+                    std::string *error) {
+    if (!o->replay.empty() && !o->script.empty()) {
+        *error = "--replay and --script cannot be used together: a replay holds its own input";
+        return false;
+    }
+    if (!o->replay.empty() && !replay_read_file(o->replay, replay, error))
+        return false;
     if (!o->script.empty() && !load_script(o->script.c_str(), script, error))
         return false;
     if (!o->demo.empty() && !read_file(o->demo, demo, error))
@@ -164,6 +185,8 @@ static bool prepare(HeadlessOptions *o, Script *script, std::vector<uint8_t> *de
         g.path = absolute(g.path);
 
     std::error_code ec;
+    if (!o->replay.empty())
+        return install_assets(*o, demo, error); // a replay reads and writes no saved file
     fs::create_directories(o->data_dir, ec);
     if (ec || !fs::is_directory(o->data_dir)) {
         *error = "cannot make the data directory " + o->data_dir + (ec ? ": " + ec.message() : "");
@@ -173,28 +196,22 @@ static bool prepare(HeadlessOptions *o, Script *script, std::vector<uint8_t> *de
         return false;
     if (!o->config.empty() && !copy_into(o->config, fs::path(o->data_dir) / "CONFIG.DAT", error))
         return false;
-
-    assets_install_builtin();
-    char msg[512];
-    if (!o->assets.empty() && !assets_install_dir(o->assets.c_str(), msg, sizeof msg)) {
-        *error = msg;
-        return false;
-    }
-    if (!o->demo.empty())
-        rt_set_demo(demo->empty() ? nullptr : demo->data(), (int32_t)demo->size());
-    return true;
+    return install_assets(*o, demo, error);
 }
+
 
 bool run_session(const HeadlessOptions &options, SessionResult *result, std::string *error) {
     HeadlessOptions o = options;
     Script script;
+    Replay replay;
     std::vector<uint8_t> demo; // data slot 0 points into it for the whole run
     int32_t frames = 0;
-    if (!prepare(&o, &script, &demo, error) || !plan_frames(o, script, &frames, error))
+    if (!prepare(&o, &script, &replay, &demo, error) || !plan_frames(o, script, replay, &frames, error))
         return false;
+    const bool replaying = !o.replay.empty();
 
     // The module reads and writes its files there; the runner keeps its working directory.
-    if (!set_save_folder(o.data_dir.c_str())) {
+    if (!set_save_folder(replaying ? nullptr : o.data_dir.c_str())) {
         *error = "the data directory's name is too long: " + o.data_dir;
         return false;
     }
@@ -217,15 +234,26 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     result->calls_hash = RT_HASH_BASIS;
     bool ok = true;
     rt_start(&kModule);
+    ReplayPlayback playback;
+    if (replaying)
+        playback_begin(&playback, &replay);
     result->calls_hash = rt_calls_hash(result->calls_hash);
+    FrameInput after_replay = {0, replay.before.x, replay.before.y, false};
     for (int32_t f = 0; f < frames && ok; f++) {
-        FrameInput in = script_frame(script, (size_t)f);
+        FrameInput in = replaying ? after_replay : script_frame(script, (size_t)f);
+        ReplayFrame r;
+        if (replaying && playback_next(&playback, &r)) {
+            in = FrameInput{r.pressed, r.x, r.y, r.pause != 0};
+            after_replay = FrameInput{0, r.x, r.y, false}; // past its end the panel stays released
+        }
         if (in.pause)
             rt_request_pause();
         rt_set_touch(in.pressed, in.x, in.y);
         int32_t running = rt_frame();
         result->frames_run = f + 1;
         result->calls_hash = rt_calls_hash(result->calls_hash);
+        if (replaying && f + 1 == (int32_t)replay.frames.size()) // the replay's last frame has run
+            result->replayed = playback_matches(&playback, &result->replay_check) != 0;
         if (!o.wav.empty()) {
             size_t at = out.sound.size();
             out.sound.resize(at + AUDIO_FRAME_SAMPLES);
@@ -268,8 +296,8 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
 
 std::string session_summary(const SessionResult &r) {
     char line[256];
-    snprintf(line, sizeof line, "%d frames%s, scene %d, score %u, hiscore %u, calls %016llx", (int)r.frames_run,
+    snprintf(line, sizeof line, "%d frames%s, scene %d, score %u, hiscore %u, calls %016llx%s", (int)r.frames_run,
              r.ended ? " (the game ended)" : "", (int)r.scene, (unsigned)r.score, (unsigned)r.hiscore,
-             (unsigned long long)r.calls_hash);
+             (unsigned long long)r.calls_hash, r.replayed ? ", replay as recorded" : "");
     return line;
 }

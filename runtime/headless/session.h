@@ -10,11 +10,14 @@ struct SessionResult {
     int32_t scene = 0;
     uint32_t score = 0, hiscore = 0;
     uint64_t calls_hash = 0; // every host call of every frame, chained
+    bool replayed = false;   // a replay was played and ended as it was recorded
+    std::string replay_check; // why a replay did not end as recorded; empty when it did
 };
 
 // Returns false with a one-line reason for a bad input, a missing file or an
 // output that cannot be written.
 bool run_session(const HeadlessOptions &options, SessionResult *result, std::string *error);
 
-// "600 frames, scene 4, score 120, hiscore 5000, calls 9f0c...": the summary line.
+// "600 frames, scene 4, score 120, hiscore 5000, calls 9f0c...": the summary line, ending in
+// ", replay as recorded" after a replay that ended as recorded.
 std::string session_summary(const SessionResult &result);

@@ -62,6 +62,8 @@ struct ReplayPlayback {
 
 // Call after rt_start, with saved files switched off (set_save_folder(nullptr)).
 void playback_begin(ReplayPlayback *pb, const Replay *replay);
+// The next frame's panel and pause, for a host that runs the frame itself; 0 after the last.
+int32_t playback_next(ReplayPlayback *pb, ReplayFrame *frame);
 // Runs the next frame; 0 when every frame has run (or the module has ended).
 int32_t playback_step(ReplayPlayback *pb);
 // After the last frame: 1 when the game ended as recorded; else 0 with a one-line reason.

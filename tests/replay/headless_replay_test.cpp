@@ -1,0 +1,91 @@
+// talven-headless --replay: a battle recorded live plays back in the runner exactly as in the
+// game, with pictures as usual and no saved file touched; a damaged or misused replay is refused.
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "tests/replay/live_battle.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class HeadlessReplayTest : public LiveBattleTest {
+protected:
+    Outcome run(const std::string &args) const {
+        const std::string cmd = "cd '" + dir_ + "' && '" TALVEN_HEADLESS_BIN "' " + args + " >out.txt 2>err.txt";
+        const int raw = system(cmd.c_str());
+        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir_ + "/out.txt"), slurp(dir_ + "/err.txt")};
+    }
+    // A battle played live, its replay written to battle.replay.
+    Battle record(uint64_t seed) {
+        EXPECT_EQ(rt_start(&kLinkedModule), 0);
+        to_game_start();
+        play_out(seed);
+        EXPECT_EQ(battles_.size(), 1u);
+        std::string why;
+        EXPECT_TRUE(replay_write_file(dir_ + "/battle.replay", battles_.at(0).replay, &why)) << why;
+        return battles_.at(0);
+    }
+};
+
+} // namespace
+
+TEST_F(HeadlessReplayTest, PlaysTheBattleAsTheGamePlayedIt) {
+    const Battle live_battle = record(21);
+    const Battle back = play_back(live_battle.replay);
+    const Outcome o = run("--replay battle.replay --data-dir data --png 0:first.png");
+    ASSERT_EQ(o.status, 0) << o.err;
+    char want[200];
+    snprintf(want, sizeof want, "%zu frames, scene %d, score %u, hiscore %u, calls %016llx, replay as recorded\n",
+             live_battle.replay.frames.size(), SCENE_RESULT, live_battle.replay.score, live_battle.replay.score,
+             static_cast<unsigned long long>(back.hash_from_start));
+    EXPECT_EQ(o.out, want);
+    EXPECT_EQ(slurp(dir_ + "/first.png").substr(1, 3), "PNG");
+    // No saved file is read or written, and the data directory is not even made.
+    EXPECT_EQ(slurp(dir_ + "/data/SCORE.DAT"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/data"));
+    // Frames past the replay's end run with the panel released.
+    const Outcome longer = run("--replay battle.replay --frames " + std::to_string(live_battle.replay.frames.size() + 60));
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    EXPECT_NE(longer.out.find("replay as recorded"), std::string::npos) << longer.out;
+}
+
+TEST_F(HeadlessReplayTest, RefusesDamagedAndMisusedReplays) {
+    record(5);
+    std::string bytes = slurp(dir_ + "/battle.replay");
+    bytes[bytes.size() / 2] ^= 0x40;
+    std::ofstream(dir_ + "/damaged.replay", std::ios::binary) << bytes;
+    std::ofstream(dir_ + "/script.txt") << "10 up\n";
+    struct Case { const char *args, *says; };
+    const Case cases[] = {
+        {"--replay damaged.replay", "replay damaged.replay: the replay is damaged"},
+        {"--replay missing.replay", "cannot open replay missing.replay"},
+        {"--replay script.txt", "not a replay file"},
+        {"--replay battle.replay --script script.txt", "cannot be used together"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.status, 2) << c.args;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
+        EXPECT_EQ(o.out, "") << c.args;
+    }
+}
+
+TEST_F(HeadlessReplayTest, NamesTheGameVersion) {
+    const Outcome o = run("--version");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, std::string("talven-headless ") + replay_game_version() + "\n");
+}
