@@ -1,0 +1,118 @@
+// The virtual finger: pointer mapping, pad and stick speeds, the edges, who wins, Start, and restored states.
+#include <gtest/gtest.h>
+#include "runtime/libretro/finger.h"
+
+TEST(Finger, PointerCoordinatesSpanThePicture) {
+    struct Case {
+        int32_t value, extent, pixel;
+    } cases[] = {
+        {-0x7FFF, 240, 0}, {0x7FFF, 240, 239}, {0, 240, 119}, {-0x8000, 240, 0}, // off the picture: the edge
+        {-0x7FFF, 320, 0}, {0x7FFF, 320, 319}, {0, 320, 159}, {0x4000, 240, 179},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(pointer_to_screen(c.value, c.extent), c.pixel) << c.value << " of " << c.extent;
+    }
+}
+
+TEST(Finger, ThePadMovesSlowlyFirstThenFastAndStopsAtTheEdges) {
+    FingerState s;
+    finger_reset(&s);
+    const PointerInput resting{0, 0, 0};
+    PadInput right{};
+    right.right = 1;
+    int32_t x = 120;
+    for (int32_t frame = 1; frame <= 12; ++frame) {
+        const PanelFrame p = finger_step(&s, right, resting);
+        x += frame < FINGER_SLOW_FRAMES ? 3 : 5;
+        EXPECT_EQ(p.x, x) << "frame " << frame;
+        EXPECT_EQ(p.y, 160);
+        EXPECT_EQ(p.pressed, 0);
+    }
+    for (int32_t i = 0; i < 60; ++i) finger_step(&s, right, resting);
+    EXPECT_EQ(finger_step(&s, right, resting).x, 239);
+    PadInput up_left{};
+    up_left.up = up_left.left = 1;
+    for (int32_t i = 0; i < 120; ++i) finger_step(&s, up_left, resting);
+    const PanelFrame corner = finger_step(&s, up_left, resting);
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 0);
+    EXPECT_TRUE(s.pad_shown);
+    EXPECT_TRUE(finger_valid(s));
+}
+
+TEST(Finger, TheStickMovesInProportionOutsideItsDeadZone) {
+    struct Case {
+        int32_t stick, moved;
+    } cases[] = {{FINGER_DEADZONE - 1, 0}, {-FINGER_DEADZONE + 1, 0}, {32767, 5}, {-32768, -5}, {18432, 2}};
+    for (const Case &c : cases) {
+        FingerState s;
+        finger_reset(&s);
+        PadInput pad{};
+        pad.stick_y = c.stick;
+        const PanelFrame p = finger_step(&s, pad, PointerInput{});
+        EXPECT_EQ(p.y, 160 + c.moved) << c.stick;
+        EXPECT_EQ(s.pad_shown, c.moved != 0) << c.stick;
+    }
+}
+
+TEST(Finger, AOrBHoldTheFingerDownAndStartPausesOncePerPress) {
+    FingerState s;
+    finger_reset(&s);
+    PadInput pad{};
+    pad.b = 1;
+    EXPECT_EQ(finger_step(&s, pad, PointerInput{}).pressed, 1);
+    pad = PadInput{};
+    pad.a = 1;
+    pad.start = 1;
+    PanelFrame p = finger_step(&s, pad, PointerInput{});
+    EXPECT_EQ(p.pressed, 1);
+    EXPECT_EQ(p.pause, 1);
+    EXPECT_EQ(finger_step(&s, pad, PointerInput{}).pause, 0) << "Start held";
+    pad = PadInput{};
+    EXPECT_EQ(finger_step(&s, pad, PointerInput{}).pressed, 0);
+    pad.start = 1;
+    EXPECT_EQ(finger_step(&s, pad, PointerInput{}).pause, 1) << "pressed again";
+}
+
+TEST(Finger, ThePointerTakesOverAndThePadGoesOnFromThere) {
+    FingerState s;
+    finger_reset(&s);
+    PadInput right{};
+    right.right = 1;
+    finger_step(&s, right, PointerInput{0, 10, 10});
+    ASSERT_TRUE(s.pad_shown);
+    // A press wins over the pad on the same frame; moving without a press hides the cursor too.
+    PanelFrame p = finger_step(&s, right, PointerInput{1, 50, 60});
+    EXPECT_EQ(p.pressed, 1);
+    EXPECT_EQ(p.x, 50);
+    EXPECT_EQ(p.y, 60);
+    EXPECT_FALSE(s.pad_shown);
+    p = finger_step(&s, PadInput{}, PointerInput{0, 70, 60});
+    EXPECT_EQ(p.pressed, 0);
+    EXPECT_FALSE(s.pad_shown);
+    p = finger_step(&s, right, PointerInput{0, 70, 60});
+    EXPECT_EQ(p.x, 73) << "the pad moves on from the pointer's place";
+    EXPECT_TRUE(s.pad_shown);
+}
+
+TEST(Finger, ARestoredStateOutOfRangeIsRefused) {
+    FingerState good;
+    finger_reset(&good);
+    EXPECT_TRUE(finger_valid(good));
+    struct Case {
+        const char *what;
+        void (*spoil)(FingerState *);
+    } cases[] = {
+        {"x", [](FingerState *s) { s->fx = 240 * 256; }},
+        {"y", [](FingerState *s) { s->fy = -1; }},
+        {"held", [](FingerState *s) { s->held = FINGER_SLOW_FRAMES + 1; }},
+        {"shown", [](FingerState *s) { s->pad_shown = 2; }},
+        {"start", [](FingerState *s) { s->start_down = -1; }},
+        {"pointer", [](FingerState *s) { s->pointer_y = 320; }},
+    };
+    for (const Case &c : cases) {
+        FingerState s = good;
+        c.spoil(&s);
+        EXPECT_FALSE(finger_valid(s)) << c.what;
+    }
+}
