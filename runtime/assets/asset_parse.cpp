@@ -4,6 +4,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include "runtime/common/number.h"
 
 namespace {
 
@@ -43,9 +44,15 @@ int32_t fail(char *msg, size_t n, const char *name, int32_t line, const char *fm
     return 0;
 }
 
+// One word as split_words keeps it: a word longer than a number may be is kept at one character
+// more than that, so it is still refused as a number (never read cut short), and names are shown
+// at that length in messages.
+constexpr size_t WORD_KEPT = NUMBER_MAX_CHARS + 1;
+typedef char Word[WORD_KEPT + 1];
+
 // Splits a directive line into at most max words (a '#' ends the line); returns the word count,
 // or max + 1 when there are more.
-int32_t split_words(const char *line, size_t length, char words[][32], int32_t max) {
+int32_t split_words(const char *line, size_t length, Word *words, int32_t max) {
     int32_t count = 0;
     size_t i = 0;
     while (i < length) {
@@ -54,7 +61,7 @@ int32_t split_words(const char *line, size_t length, char words[][32], int32_t m
         if (count == max) return max + 1;
         size_t w = 0;
         while (i < length && line[i] != ' ' && line[i] != '\t') {
-            if (w + 1 < sizeof(words[0])) words[count][w++] = line[i];
+            if (w < WORD_KEPT) words[count][w++] = line[i];
             i++;
         }
         words[count][w] = '\0';
@@ -63,31 +70,21 @@ int32_t split_words(const char *line, size_t length, char words[][32], int32_t m
     return count;
 }
 
-// A decimal number in [lo, hi]; returns 1 and the value, or 0.
+// A decimal number in [lo, hi] in the one number syntax; returns 1 and the value, or 0.
 int32_t read_number(const char *word, int32_t lo, int32_t hi, int32_t *value) {
-    if (*word == '\0') return 0;
-    int64_t v = 0;
-    int32_t negative = 0;
-    if (*word == '-') {
-        negative = 1;
-        word++;
-        if (*word == '\0') return 0;
-    }
-    for (; *word; word++) {
-        if (*word < '0' || *word > '9') return 0;
-        v = v * 10 + (*word - '0');
-        if (v > 1000000) return 0;
-    }
-    if (negative) v = -v;
-    if (v < lo || v > hi) return 0;
-    *value = static_cast<int32_t>(v);
-    return 1;
+    return parse_number32(word, lo, hi, value);
 }
 
-int32_t read_numbers(char words[][32], int32_t first, int32_t count, int32_t lo, int32_t hi, int32_t *out) {
+int32_t read_numbers(Word *words, int32_t first, int32_t count, int32_t lo, int32_t hi, int32_t *out) {
     for (int32_t i = 0; i < count; i++)
         if (!read_number(words[first + i], lo, hi, &out[i])) return 0;
     return 1;
+}
+
+// A reader from the start of the text, past a UTF-8 byte-order mark that editors may put there.
+LineReader start_reading(const char *text, size_t size) {
+    const size_t skip = size >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    return LineReader{text, size, skip, 0, nullptr, 0};
 }
 
 int32_t blank_or_comment(const LineReader &r) {
@@ -100,8 +97,8 @@ int32_t blank_or_comment(const LineReader &r) {
 
 int32_t parse_palette(const char *name, const char *text, size_t size, uint8_t *rgb, uint8_t *defined,
                       char *msg, size_t n) {
-    LineReader r = {text, size, 0, 0, nullptr, 0};
-    char words[5][32];
+    LineReader r = start_reading(text, size);
+    Word words[5];
     while (next_line(&r)) {
         int32_t count = split_words(r.line, r.length, words, 4);
         if (count == 0) continue;
@@ -119,12 +116,12 @@ int32_t parse_palette(const char *name, const char *text, size_t size, uint8_t *
 
 int32_t parse_sheet(const char *name, const char *text, size_t size, uint8_t (*sheets)[ASSET_SHEET_BYTES],
                     char *msg, size_t n) {
-    LineReader r = {text, size, 0, 0, nullptr, 0};
+    LineReader r = start_reading(text, size);
     int16_t keys[128];
     for (int16_t &k : keys) k = -1;
     keys['.'] = 0; // clear unless a file says otherwise
     int32_t bank = -1;
-    char words[8][32];
+    Word words[8];
     while (next_line(&r)) {
         if (blank_or_comment(r)) continue;
         int32_t count = split_words(r.line, r.length, words, 7);

@@ -6,6 +6,9 @@
 constexpr int32_t ASSET_SHEET_BYTES = 256 * 256;
 constexpr int32_t ASSET_PALETTE_BYTES = 256 * 3;
 
+// Both formats are UTF-8 or ASCII text; a byte-order mark at the start is skipped, and numbers are
+// written as every host number is (runtime/common/number.h).
+
 // "index r g b" lines; '#' starts a comment. Each listed entry is written into rgb and marked in
 // defined (256 flags, may be null). Returns 1, or 0 with "name:line: reason" in msg.
 int32_t parse_palette(const char *name, const char *text, size_t size, uint8_t *rgb, uint8_t *defined,

@@ -1,10 +1,10 @@
 // The folder loader: reads each asset file present and hands it to its parser.
 #include "runtime/assets/asset_set.h"
 
-#include <errno.h>
 #include <stdio.h>
-#include <string.h>
 #include <sys/stat.h>
+#include "runtime/common/message.h"
+#include "runtime/common/whole_file.h"
 
 const AssetFile kAssetFiles[] = {
     {"palette.txt", ASSET_PALETTE, 1},
@@ -21,37 +21,12 @@ const AssetFile kAssetFiles[] = {
 };
 const int32_t kAssetFileCount = static_cast<int32_t>(sizeof(kAssetFiles) / sizeof(kAssetFiles[0]));
 
-namespace {
-
-// Reads a whole file; returns 1, 0 when it does not exist, -1 on an error (message set).
-int32_t read_file(const char *path, std::vector<char> *bytes, char *msg, size_t n) {
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        if (errno == ENOENT) return 0;
-        snprintf(msg, n, "%s: cannot open: %s", path, strerror(errno));
-        return -1;
-    }
-    bytes->clear();
-    char chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (bytes->size() + got > ASSET_FILE_MAX_BYTES) {
-            fclose(f);
-            snprintf(msg, n, "%s: larger than %u bytes", path, static_cast<unsigned>(ASSET_FILE_MAX_BYTES));
-            return -1;
-        }
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    }
-    int32_t bad = ferror(f);
-    fclose(f);
-    if (bad) {
-        snprintf(msg, n, "%s: read error", path);
-        return -1;
-    }
+int32_t demo_data_accepted(const char *what, size_t size, char *msg, size_t n) {
+    if (size % 2 != 0 || size < ASSET_DEMO_MIN_BYTES || size > ASSET_DEMO_MAX_BYTES)
+        return fail(msg, n, "%s: %zu bytes; demo input is two bytes a frame, at least %zu and at most %zu", what, size,
+                    ASSET_DEMO_MIN_BYTES, ASSET_DEMO_MAX_BYTES);
     return 1;
 }
-
-} // namespace
 
 int32_t load_asset_dir(const char *dir, int32_t require_all, AssetSet *set, char *msg, size_t n) {
     struct stat st;
@@ -59,7 +34,7 @@ int32_t load_asset_dir(const char *dir, int32_t require_all, AssetSet *set, char
         snprintf(msg, n, "%s: not a folder", dir);
         return 0;
     }
-    std::vector<char> bytes;
+    std::vector<uint8_t> bytes;
     char path[4096];
     set->files_loaded = 0;
     for (int32_t i = 0; i < kAssetFileCount; i++) {
@@ -68,29 +43,27 @@ int32_t load_asset_dir(const char *dir, int32_t require_all, AssetSet *set, char
             snprintf(msg, n, "%s: folder name too long", dir);
             return 0;
         }
-        int32_t found = read_file(path, &bytes, msg, n);
-        if (found < 0) return 0;
-        if (found == 0) {
+        const WholeFileRules rules = {file.kind == ASSET_DEMO ? ASSET_DEMO_MAX_BYTES : ASSET_FILE_MAX_BYTES, 0, 1};
+        const int32_t found = read_whole_file(path, "asset file", rules, &bytes, msg, n);
+        if (found == WHOLE_FILE_FAILED) return 0;
+        if (found == WHOLE_FILE_MISSING) {
             if (require_all && file.required) {
                 snprintf(msg, n, "%s: missing", path);
                 return 0;
             }
             continue;
         }
+        const char *text = reinterpret_cast<const char *>(bytes.data());
         int32_t ok = 1;
         switch (file.kind) {
         case ASSET_PALETTE:
-            ok = parse_palette(path, bytes.data(), bytes.size(), set->palette, set->palette_defined, msg, n);
+            ok = parse_palette(path, text, bytes.size(), set->palette, set->palette_defined, msg, n);
             break;
         case ASSET_SHEET:
-            ok = parse_sheet(path, bytes.data(), bytes.size(), set->sheets, msg, n);
+            ok = parse_sheet(path, text, bytes.size(), set->sheets, msg, n);
             break;
         case ASSET_DEMO:
-            if (bytes.size() % 2 != 0 || bytes.size() < ASSET_DEMO_MIN_BYTES) {
-                snprintf(msg, n, "%s: %u bytes; demo input is two bytes a frame, at least %u", path,
-                         static_cast<unsigned>(bytes.size()), static_cast<unsigned>(ASSET_DEMO_MIN_BYTES));
-                return 0;
-            }
+            if (!demo_data_accepted(path, bytes.size(), msg, n)) return 0;
             set->demo.assign(bytes.begin(), bytes.end());
             break;
         }

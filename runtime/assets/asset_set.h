@@ -18,9 +18,16 @@ struct AssetFile {
 extern const AssetFile kAssetFiles[];
 extern const int32_t kAssetFileCount;
 
-// The demo input must cover the whole demo play: 1262 frames of two bytes.
+// The demo input must cover the whole demo play: 1262 frames of two bytes. At most 1 MiB, half a
+// million frames, hours of play.
 constexpr size_t ASSET_DEMO_MIN_BYTES = 1262 * 2;
-constexpr size_t ASSET_FILE_MAX_BYTES = 4u << 20;
+constexpr size_t ASSET_DEMO_MAX_BYTES = 1u << 20;
+constexpr size_t ASSET_FILE_MAX_BYTES = 4u << 20; // a palette or sheet file
+
+// The one rule for demo data, wherever it comes from (an asset folder, --demo of either program):
+// an even number of bytes from ASSET_DEMO_MIN_BYTES to ASSET_DEMO_MAX_BYTES. Returns 1, or 0
+// with "WHAT: N bytes; ..." in msg.
+int32_t demo_data_accepted(const char *what, size_t size, char *msg, size_t n);
 
 struct AssetSet {
     uint8_t sheets[2][ASSET_SHEET_BYTES];

@@ -50,6 +50,16 @@ uint32_t audio_effect_samples(int32_t effect);        // length of one start of 
 // Routes the runtime core's sound calls (rt_set_sound) to the mixer.
 RtSound audio_rt_sound(AudioMixer *mixer);
 
-// A mono 16-bit PCM WAV file; 0 on success, -1 with a reason in msg.
+// Mono 16-bit PCM WAV files, streamed: samples are added as they are made, so memory stays flat
+// however long the sound, and the file is put in place when closed (runtime/common/output_file.h).
+// Each call returns 1 (or the file), or 0 (null) with a one-line reason in msg.
+constexpr size_t AUDIO_WAV_MAX_SAMPLES = (0xFFFFFFFFu - 36) / 2; // a WAV's sizes are 32-bit
+struct AudioWav;
+AudioWav *audio_wav_open(const char *path, int32_t rate, char *msg, size_t n);
+int32_t audio_wav_add(AudioWav *wav, const int16_t *samples, size_t count, char *msg, size_t n);
+int32_t audio_wav_close(AudioWav *wav, char *msg, size_t n); // finishes the file, frees wav
+void audio_wav_abandon(AudioWav *wav);                         // frees wav; the target stays as it was
+
+// A whole sound at once, by the calls above.
 int32_t audio_write_wav(const char *path, const int16_t *samples, size_t count, int32_t rate,
                         char *msg, size_t n);

@@ -21,7 +21,10 @@ int main(int argc, char **argv) {
         return 0;
     }
     SessionResult result;
-    if (!run_session(options, &result, &error)) {
+    const bool ran = run_session(options, &result, &error);
+    if (!result.warning.empty())
+        fprintf(stderr, "talven-headless: %s\n", result.warning.c_str());
+    if (!ran) {
         fprintf(stderr, "talven-headless: %s\n", error.c_str());
         return 2;
     }

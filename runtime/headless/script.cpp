@@ -1,27 +1,36 @@
 // Input scripts for the headless runner: one line per run of frames, comments after '#'.
 #include "runtime/headless/script.h"
 
-#include <ctype.h>
-#include <errno.h>
 #include <limits.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 #include <sstream>
+#include "runtime/common/number.h"
+#include "runtime/common/whole_file.h"
 
 static constexpr int64_t kMaxScriptFrames = INT32_MAX; // as many as a run can have
 static const char kTooManyFrames[] = "more than 2147483647 frames in all";
 
 bool parse_int32(const std::string &word, int32_t *value) {
-    if (word.empty())
-        return false;
-    char *end = nullptr;
-    errno = 0;
-    long long v = strtoll(word.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX || isspace((unsigned char)word[0]))
+    int64_t v;
+    if (!parse_number(word.data(), word.size(), INT32_MIN, INT32_MAX, &v))
         return false;
     *value = (int32_t)v;
     return true;
+}
+
+// A word as a message shows it: bytes that are not printable (a NUL, a control) as \xNN.
+static std::string shown(const std::string &word) {
+    std::string out;
+    for (unsigned char c : word) {
+        if (c >= 32 && c < 127) {
+            out += (char)c;
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
 }
 
 static FrameInput frame_of(const ScriptRun &r, int64_t i) {
@@ -69,7 +78,8 @@ static void add_frames(Script *s, int32_t count, int32_t pressed, int32_t x1, in
 bool parse_script(const std::string &text, const char *name, Script *script, std::string *error) {
     Script s;
     bool pause_next = false;
-    std::istringstream lines(text);
+    // A UTF-8 byte-order mark that an editor put at the start is no part of the first line.
+    std::istringstream lines(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
     std::string line;
     int number = 0;
     int32_t last_x = 0, last_y = 0;
@@ -89,7 +99,7 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
         auto numbers = [&](size_t from) {
             for (size_t i = from; i < w.size(); i++)
                 if (!parse_int32(w[i], &n[i]))
-                    return fail(error, name, number, "'" + w[i] + "' is not a whole number");
+                    return fail(error, name, number, "'" + shown(w[i]) + "' is not a whole number");
             return true;
         };
         if (w[0] == "pause") {
@@ -138,7 +148,7 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
             add_frames(&s, count, 1, n[2], n[3], n[4], n[5], &pause_next);
             last_x = n[4], last_y = n[5];
         } else {
-            return fail(error, name, number, "unknown action '" + w[1] + "' (up, down or drag)");
+            return fail(error, name, number, "unknown action '" + shown(w[1]) + "' (up, down or drag)");
         }
     }
     s.pause_at_end = pause_next;
@@ -147,21 +157,11 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
 }
 
 bool load_script(const char *path, Script *script, std::string *error) {
-    FILE *f = strcmp(path, "-") == 0 ? stdin : fopen(path, "rb");
-    if (!f) {
-        *error = std::string("cannot read script ") + path + ": " + strerror(errno);
+    std::vector<uint8_t> bytes;
+    char msg[4400];
+    if (!read_whole_file(path, "script", WholeFileRules{SCRIPT_MAX_BYTES, 1, 0}, &bytes, msg, sizeof msg)) {
+        *error = msg;
         return false;
     }
-    std::string text;
-    char buf[4096];
-    for (size_t got; (got = fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, got);
-    bool bad = ferror(f);
-    if (f != stdin)
-        fclose(f);
-    if (bad) {
-        *error = std::string("cannot read script ") + path;
-        return false;
-    }
-    return parse_script(text, path, script, error);
+    return parse_script(std::string(bytes.begin(), bytes.end()), path, script, error);
 }

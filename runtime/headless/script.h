@@ -34,8 +34,11 @@ FrameInput script_frame(const Script &script, size_t frame);
 // Parses script text; on a bad line returns false with "NAME:LINE: reason" in error.
 bool parse_script(const std::string &text, const char *name, Script *script, std::string *error);
 
-// Reads and parses a file; "-" reads standard input.
+constexpr size_t SCRIPT_MAX_BYTES = 16u << 20; // the largest script file read
+
+// Reads and parses a file; "-" reads standard input. A file that is not a regular one (a pipe, a
+// device) or larger than SCRIPT_MAX_BYTES is refused before it is read.
 bool load_script(const char *path, Script *script, std::string *error);
 
-// A whole signed 32-bit decimal number and nothing else.
+// A whole signed 32-bit number in the one number syntax (runtime/common/number.h).
 bool parse_int32(const std::string &word, int32_t *value);

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "host/zol.h"
+#include "runtime/assets/asset_set.h"
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
+#include "runtime/common/directories.h"
+#include "runtime/common/output_file.h"
+#include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"
 #include "runtime/headless/script.h"
 #include "runtime/image/image.h"
@@ -22,34 +26,30 @@ namespace fs = std::filesystem;
 
 static const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
-static bool read_file(const std::string &path, std::vector<uint8_t> *bytes, std::string *error) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = "cannot read " + path + ": " + strerror(errno);
+// The most bytes a --score or --config file may hold; the game reads only the start of either.
+constexpr size_t SAVED_COPY_MAX = 1u << 20;
+
+static bool read_file(const std::string &path, const char *what, size_t limit, std::vector<uint8_t> *bytes,
+                      std::string *error) {
+    char msg[4400];
+    if (!read_whole_file(path.c_str(), what, WholeFileRules{limit, 0, 0}, bytes, msg, sizeof msg)) {
+        *error = msg;
         return false;
     }
-    bytes->clear();
-    uint8_t buf[4096];
-    for (size_t got; (got = fread(buf, 1, sizeof buf, f)) > 0;)
-        bytes->insert(bytes->end(), buf, buf + got);
-    bool bad = ferror(f);
-    fclose(f);
-    if (bad)
-        *error = "cannot read " + path;
-    return !bad;
+    return true;
 }
 
-static bool copy_into(const std::string &from, const fs::path &to, std::string *error) {
+// Copied the way the game saves: whole into place by rename, never through a file left there.
+static bool copy_into(const std::string &from, const char *what, const fs::path &to, std::string *error) {
     std::vector<uint8_t> bytes;
-    if (!read_file(from, &bytes, error))
+    if (!read_file(from, what, SAVED_COPY_MAX, &bytes, error))
         return false;
-    FILE *f = fopen(to.c_str(), "wb");
-    bool ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && fclose(f) != 0)
-        ok = false;
-    if (!ok)
-        *error = "cannot write " + to.string();
-    return ok;
+    char msg[4400];
+    if (!output_write_whole(to.c_str(), bytes.data(), bytes.size(), msg, sizeof msg)) {
+        *error = msg;
+        return false;
+    }
+    return true;
 }
 
 // Output paths are taken from where the runner started, not the data directory.
@@ -97,29 +97,42 @@ static bool plan_frames(const HeadlessOptions &o, const Script &script, const Re
     return true;
 }
 
+// Refuses, before the first frame, an output that the run would make larger than its format allows.
+static bool check_output_limits(const HeadlessOptions &o, int32_t frames, std::string *error) {
+    const uint64_t samples = (uint64_t)frames * AUDIO_FRAME_SAMPLES;
+    if (!o.wav.empty() && samples > AUDIO_WAV_MAX_SAMPLES) {
+        *error = "--wav: " + std::to_string(frames) + " frames of sound would not fit in a WAV file (at most " +
+                 std::to_string(AUDIO_WAV_MAX_SAMPLES / AUDIO_FRAME_SAMPLES) + " frames)";
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The files being written while the frames run.
 struct Outputs {
     std::vector<ImageGif *> gifs; // one per --gif range, opened at its first frame
-    std::vector<int16_t> sound;
+    AudioWav *wav = nullptr;
+    std::vector<int16_t> sound;   // one frame of it
     std::vector<uint8_t> rgb, indices;
-    ~Outputs() {
+    ~Outputs() { // what is left open here was not finished: no target is touched
         for (ImageGif *g : gifs)
-            if (g)
-                image_gif_close(g, nullptr, 0);
+            image_gif_abandon(g);
+        if (wav)
+            audio_wav_abandon(wav);
     }
 };
 
 } // namespace
 
 static bool write_frame(const HeadlessOptions &o, int32_t frame, Outputs *out, std::string *error) {
-    char msg[512];
+    char msg[4400];
     for (const PngShot &p : o.pngs) {
         if (p.frame != frame)
             continue;
         rt_compose_rgb(out->rgb.data());
-        if (image_write_png(p.path.c_str(), out->rgb.data(), RT_SCREEN_W, RT_SCREEN_H, msg, sizeof msg) != 0) {
+        if (!image_write_png(p.path.c_str(), out->rgb.data(), RT_SCREEN_W, RT_SCREEN_H, msg, sizeof msg)) {
             *error = msg;
             return false;
         }
@@ -136,14 +149,14 @@ static bool write_frame(const HeadlessOptions &o, int32_t frame, Outputs *out, s
                 return false;
             }
         }
-        if (image_gif_add_frame(out->gifs[i], out->indices.data(), rt_palette(), msg, sizeof msg) != 0) {
+        if (!image_gif_add_frame(out->gifs[i], out->indices.data(), rt_palette(), msg, sizeof msg)) {
             *error = msg;
             return false;
         }
         if (frame == g.last) {
             ImageGif *done = out->gifs[i];
             out->gifs[i] = nullptr;
-            if (image_gif_close(done, msg, sizeof msg) != 0) {
+            if (!image_gif_close(done, msg, sizeof msg)) {
                 *error = msg;
                 return false;
             }
@@ -166,7 +179,7 @@ static bool install_assets(const HeadlessOptions &o, std::vector<uint8_t> *demo,
 
 // Everything that reads files, before the module starts.
 static bool prepare(HeadlessOptions *o, Script *script, Replay *replay, std::vector<uint8_t> *demo,
-                    std::string *error) {
+                    SessionResult *result, std::string *error) {
     if (!o->replay.empty() && !o->script.empty()) {
         *error = "--replay and --script cannot be used together: a replay holds its own input";
         return false;
@@ -175,8 +188,20 @@ static bool prepare(HeadlessOptions *o, Script *script, Replay *replay, std::vec
         return false;
     if (!o->script.empty() && !load_script(o->script.c_str(), script, error))
         return false;
-    if (!o->demo.empty() && !read_file(o->demo, demo, error))
+    char msg[4400];
+    if (!o->demo.empty()) {
+        if (!read_file(o->demo, "demo", ASSET_DEMO_MAX_BYTES, demo, error))
+            return false;
+        if (!demo_data_accepted(o->demo.c_str(), demo->size(), msg, sizeof msg)) {
+            *error = msg;
+            return false;
+        }
+    }
+    if (is_current_directory(o->data_dir.c_str())) {
+        *error = "the data directory may not be the current directory itself (" + o->data_dir +
+                 "): the game would replace the ranking kept there";
         return false;
+    }
     for (std::string *p : {&o->demo, &o->data_dir, &o->score, &o->config, &o->assets, &o->wav})
         *p = absolute(*p);
     for (PngShot &p : o->pngs)
@@ -184,21 +209,20 @@ static bool prepare(HeadlessOptions *o, Script *script, Replay *replay, std::vec
     for (GifRange &g : o->gifs)
         g.path = absolute(g.path);
 
-    std::error_code ec;
     if (!o->replay.empty())
         return install_assets(*o, demo, error); // a replay reads and writes no saved file
-    fs::create_directories(o->data_dir, ec);
-    if (ec || !fs::is_directory(o->data_dir)) {
-        *error = "cannot make the data directory " + o->data_dir + (ec ? ": " + ec.message() : "");
+    if (!make_directories(o->data_dir.c_str(), msg, sizeof msg)) {
+        *error = std::string("cannot make the data directory: ") + msg;
         return false;
     }
-    if (!o->score.empty() && !copy_into(o->score, fs::path(o->data_dir) / "SCORE.DAT", error))
+    if (!o->score.empty() && !copy_into(o->score, "--score file", fs::path(o->data_dir) / "SCORE.DAT", error))
         return false;
-    if (!o->config.empty() && !copy_into(o->config, fs::path(o->data_dir) / "CONFIG.DAT", error))
+    if (!o->config.empty() && !copy_into(o->config, "--config file", fs::path(o->data_dir) / "CONFIG.DAT", error))
         return false;
+    if (!probe_writable(o->data_dir.c_str(), msg, sizeof msg))
+        result->warning = std::string(msg) + "; scores and settings will not be kept this time";
     return install_assets(*o, demo, error);
 }
-
 
 bool run_session(const HeadlessOptions &options, SessionResult *result, std::string *error) {
     HeadlessOptions o = options;
@@ -206,7 +230,9 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     Replay replay;
     std::vector<uint8_t> demo; // data slot 0 points into it for the whole run
     int32_t frames = 0;
-    if (!prepare(&o, &script, &replay, &demo, error) || !plan_frames(o, script, replay, &frames, error))
+    *result = SessionResult();
+    if (!prepare(&o, &script, &replay, &demo, result, error) || !plan_frames(o, script, replay, &frames, error) ||
+        !check_output_limits(o, frames, error))
         return false;
     const bool replaying = !o.replay.empty();
 
@@ -227,10 +253,14 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     out.gifs.assign(o.gifs.size(), nullptr);
     out.rgb.resize((size_t)RT_SCREEN_W * RT_SCREEN_H * 3);
     out.indices.resize((size_t)RT_SCREEN_W * RT_SCREEN_H);
-    if (!o.wav.empty())
-        out.sound.reserve((size_t)frames * AUDIO_FRAME_SAMPLES);
+    out.sound.resize(AUDIO_FRAME_SAMPLES);
+    char msg[4400];
+    if (!o.wav.empty() && !(out.wav = audio_wav_open(o.wav.c_str(), AUDIO_RATE, msg, sizeof msg))) {
+        set_save_folder("");
+        *error = msg;
+        return false;
+    }
 
-    *result = SessionResult();
     result->calls_hash = RT_HASH_BASIS;
     bool ok = true;
     rt_start(&kModule);
@@ -254,10 +284,13 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         result->calls_hash = rt_calls_hash(result->calls_hash);
         if (replaying && f + 1 == (int32_t)replay.frames.size()) // the replay's last frame has run
             result->replayed = playback_matches(&playback, &result->replay_check) != 0;
-        if (!o.wav.empty()) {
-            size_t at = out.sound.size();
-            out.sound.resize(at + AUDIO_FRAME_SAMPLES);
-            audio_render(&mixer, &out.sound[at], AUDIO_FRAME_SAMPLES);
+        if (out.wav) {
+            audio_render(&mixer, out.sound.data(), AUDIO_FRAME_SAMPLES);
+            ok = audio_wav_add(out.wav, out.sound.data(), AUDIO_FRAME_SAMPLES, msg, sizeof msg);
+            if (!ok) {
+                *error = msg;
+                break;
+            }
         }
         ok = write_frame(o, f, &out, error);
         if (ok && !running) {
@@ -285,11 +318,13 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     set_save_folder("");
     if (!ok)
         return false;
-    char msg[512];
-    if (!o.wav.empty() &&
-        audio_write_wav(o.wav.c_str(), out.sound.data(), out.sound.size(), AUDIO_RATE, msg, sizeof msg) != 0) {
-        *error = msg;
-        return false;
+    if (out.wav) {
+        AudioWav *done = out.wav;
+        out.wav = nullptr;
+        if (!audio_wav_close(done, msg, sizeof msg)) {
+            *error = msg;
+            return false;
+        }
     }
     return true;
 }

@@ -12,6 +12,7 @@ struct SessionResult {
     uint64_t calls_hash = 0; // every host call of every frame, chained
     bool replayed = false;   // a replay was played and ended as it was recorded
     std::string replay_check; // why a replay did not end as recorded; empty when it did
+    std::string warning;     // said once on standard error: the data directory takes no saves
 };
 
 // Returns false with a one-line reason for a bad input, a missing file or an

@@ -1,6 +1,7 @@
 // Animated GIF recordings of palette-indexed frames, through giflib.
 #include "runtime/image/image.h"
-#include "runtime/image/message.h"
+#include "runtime/common/message.h"
+#include "runtime/common/output_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -13,7 +14,8 @@
 // frames becomes one image with the summed delay, and each image stores only
 // the rectangle that changed since the picture before it.
 struct ImageGif {
-    GifFileType *file = nullptr;
+    OutputFile out;                      // the temporary file beside the target
+    GifFileType *file = nullptr;         // giflib writing into it through a descriptor of its own
     int32_t w = 0, h = 0;
     int32_t frames = 0;
     uint8_t global[IMAGE_PALETTE_BYTES];
@@ -52,12 +54,12 @@ static ColorMapObject *make_map(const uint8_t *rgb) {
 
 static int32_t gif_error(GifFileType *file, char *msg, size_t n, const char *what) {
     const char *why = GifErrorString(file ? file->Error : 0);
-    return image_fail(msg, n, "gif: %s: %s", what, why ? why : "unknown error");
+    return fail(msg, n, "gif: %s: %s", what, why ? why : "unknown error");
 }
 
 static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
     if (!gif->pending)
-        return 0;
+        return 1;
     GraphicsControlBlock gcb;
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
@@ -77,28 +79,33 @@ static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
         if (EGifPutLine(gif->file, &gif->pending_pixels[(size_t)y * gif->pw], gif->pw) == GIF_ERROR)
             return gif_error(gif->file, msg, n, "image data");
     gif->pending = false;
-    return 0;
+    return 1;
 }
 
 ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb,
                          char *msg, size_t n) {
     if (!path || !palette_rgb || w <= 0 || h <= 0 || w > 65535 || h > 65535) {
-        image_fail(msg, n, "gif: bad arguments (%dx%d)", (int)w, (int)h);
+        fail(msg, n, "gif: bad arguments (%dx%d)", (int)w, (int)h);
         return nullptr;
     }
-    // Opened here rather than by giflib, which would make the file private to its owner.
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-        image_fail(msg, n, "gif: cannot write %s: %s", path, strerror(errno));
+    ImageGif *gif = new ImageGif;
+    if (!output_open(&gif->out, path, msg, n)) {
+        delete gif;
         return nullptr;
     }
+    // giflib closes the descriptor it is given; the temporary file keeps its own for the sync.
+    int fd = dup(fileno(gif->out.file));
     int err = 0;
-    GifFileType *file = EGifOpenFileHandle(fd, &err);
-    if (!file) {
-        close(fd);
-        image_fail(msg, n, "gif: cannot write %s: %s", path, GifErrorString(err));
+    gif->file = fd >= 0 ? EGifOpenFileHandle(fd, &err) : nullptr;
+    if (!gif->file) {
+        fail(msg, n, "gif: cannot write %s: %s", path, fd >= 0 ? GifErrorString(err) : strerror(errno));
+        if (fd >= 0)
+            close(fd);
+        output_abandon(&gif->out);
+        delete gif;
         return nullptr;
     }
+    GifFileType *file = gif->file;
     EGifSetGifVersion(file, true);
     ColorMapObject *map = make_map(palette_rgb);
     int ok = map ? EGifPutScreenDesc(file, w, h, 8, 0, map) : GIF_ERROR;
@@ -116,11 +123,9 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
         ok = EGifPutExtensionTrailer(file);
     if (ok == GIF_ERROR) {
         gif_error(file, msg, n, "header");
-        EGifCloseFile(file, &err);
+        image_gif_abandon(gif);
         return nullptr;
     }
-    ImageGif *gif = new ImageGif;
-    gif->file = file;
     gif->w = w;
     gif->h = h;
     memcpy(gif->global, palette_rgb, IMAGE_PALETTE_BYTES);
@@ -131,7 +136,7 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
 int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb,
                             char *msg, size_t n) {
     if (!gif || !indices)
-        return image_fail(msg, n, "gif: bad arguments");
+        return fail(msg, n, "gif: bad arguments");
     const uint8_t *palette = palette_rgb ? palette_rgb : gif->global;
     int32_t delay = image_gif_delay_cs(gif->frames++);
     bool new_palette = memcmp(palette, gif->current_palette, IMAGE_PALETTE_BYTES) != 0;
@@ -155,11 +160,11 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
         }
         if (x1 < 0) { // nothing changed: the picture stays up longer
             gif->pending_delay += delay;
-            return 0;
+            return 1;
         }
     }
-    if (flush_pending(gif, msg, n) != 0)
-        return -1;
+    if (!flush_pending(gif, msg, n))
+        return 0;
     gif->shown.assign(indices, indices + size);
     memcpy(gif->current_palette, palette, IMAGE_PALETTE_BYTES);
     gif->pending = true;
@@ -170,17 +175,31 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
     gif->pending_pixels.resize((size_t)gif->pw * gif->ph);
     for (int32_t y = 0; y < gif->ph; y++)
         memcpy(&gif->pending_pixels[(size_t)y * gif->pw], &indices[(size_t)(y0 + y) * gif->w + x0], gif->pw);
-    return 0;
+    return 1;
 }
 
 int32_t image_gif_close(ImageGif *gif, char *msg, size_t n) {
     if (!gif)
-        return image_fail(msg, n, "gif: bad arguments");
-    int32_t result = flush_pending(gif, msg, n);
+        return fail(msg, n, "gif: bad arguments");
+    int32_t ok = flush_pending(gif, msg, n);
     drop_image_map(gif->file);
     int err = 0;
-    if (EGifCloseFile(gif->file, &err) == GIF_ERROR && result == 0)
-        result = image_fail(msg, n, "gif: cannot finish the file: %s", GifErrorString(err));
+    if (EGifCloseFile(gif->file, &err) == GIF_ERROR && ok)
+        ok = fail(msg, n, "gif: cannot finish the file: %s", GifErrorString(err));
+    if (ok)
+        ok = output_commit(&gif->out, msg, n);
+    else
+        output_abandon(&gif->out);
     delete gif;
-    return result;
+    return ok;
+}
+
+void image_gif_abandon(ImageGif *gif) {
+    if (!gif)
+        return;
+    drop_image_map(gif->file);
+    int err = 0;
+    EGifCloseFile(gif->file, &err);
+    output_abandon(&gif->out);
+    delete gif;
 }

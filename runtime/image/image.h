@@ -3,8 +3,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// Every call returns 0 on success; on failure -1, with a one-line reason in
+// Every call returns 1 on success; on failure 0, with a one-line reason in
 // msg (at most n bytes, always terminated when n > 0; msg may be null).
+// Files are written beside their target and renamed into place when whole
+// (runtime/common/output_file.h): a failed write leaves the target as it was,
+// and only a regular file is ever replaced.
 
 // An RGB picture (w * h * 3 bytes, row by row) as an 8-bit RGB PNG.
 int32_t image_write_png(const char *path, const uint8_t *rgb, int32_t w, int32_t h, char *msg, size_t n);
@@ -19,5 +22,6 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
                          char *msg, size_t n);
 int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb,
                             char *msg, size_t n);                 // palette null = the global one
-int32_t image_gif_close(ImageGif *gif, char *msg, size_t n);  // finishes the file and frees gif
+int32_t image_gif_close(ImageGif *gif, char *msg, size_t n);  // finishes the file, puts it in place, frees gif
+void image_gif_abandon(ImageGif *gif);                        // frees gif; the target stays as it was
 int32_t image_gif_delay_cs(int32_t frame);                    // delay of the given frame, 0-based

@@ -1,5 +1,6 @@
 // Data directory rules: the XDG location, creating it, probing that it takes writes.
 #include "runtime/sdl/data_dir.h"
+#include "runtime/common/directories.h"
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,29 +27,16 @@ int32_t resolve_data_dir(const char *override_dir, const char *xdg_data_home, co
     return 0;
 }
 
-// mkdir -p: each parent in turn, an existing directory is fine.
-static int32_t make_dirs(const char *path, char *message, size_t size) {
-    char partial[4096];
-    if (!put_path(partial, sizeof partial, path, "")) {
-        snprintf(message, size, "the path is too long");
-        return 0;
-    }
-    for (char *p = partial + 1;; ++p) {
-        const char c = *p;
-        if (c != '/' && c != '\0') continue;
-        *p = '\0';
-        struct stat st;
-        if (stat(partial, &st) != 0) {
-            if (mkdir(partial, 0755) != 0 && errno != EEXIST) {
-                snprintf(message, size, "cannot create %s: %s", partial, strerror(errno));
-                return 0;
-            }
-        } else if (!S_ISDIR(st.st_mode)) {
-            snprintf(message, size, "%s is not a directory", partial);
-            return 0;
-        }
-        *p = c;
-        if (c == '\0') return 1;
+void explain_no_data_dir(const char *override_dir, const char *xdg_data_home, const char *home, size_t size,
+                         char *message, size_t message_size) {
+    const char *given = override_dir && override_dir[0] ? "--data-dir"
+                        : xdg_data_home && xdg_data_home[0] == '/' ? "$XDG_DATA_HOME/talven"
+                        : home && home[0] ? "$HOME/.local/share/talven" : nullptr;
+    if (given) {
+        snprintf(message, message_size, "the data directory (%s) is longer than the %zu characters a path may have",
+                 given, size - 1);
+    } else {
+        snprintf(message, message_size, "no data directory (neither HOME nor XDG_DATA_HOME is set)");
     }
 }
 
@@ -57,26 +45,7 @@ int32_t prepare_data_dir(const char *path, char *message, size_t size) {
         snprintf(message, size, "no data directory (neither HOME nor XDG_DATA_HOME is set)");
         return 0;
     }
-    if (!make_dirs(path, message, size)) return 0;
-    // Permission bits alone do not tell (read-only mounts, root): try a real write.
-    char probe[4096];
-    if (!put_path(probe, sizeof probe, path, "/.talven-write-test")) {
-        snprintf(message, size, "the path is too long");
-        return 0;
-    }
-    FILE *file = fopen(probe, "wb");
-    int32_t ok = 0;
-    if (file) {
-        ok = fputc('t', file) != EOF;
-        if (fclose(file) != 0) ok = 0;
-    }
-    if (!ok) {
-        snprintf(message, size, "cannot write in %s: %s", path, strerror(errno));
-        unlink(probe);
-        return 0;
-    }
-    unlink(probe);
-    return 1;
+    return make_directories(path, message, size) && probe_writable(path, message, size);
 }
 
 int32_t make_scratch_dir(char *path, size_t size) {

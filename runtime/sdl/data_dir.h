@@ -9,6 +9,11 @@
 int32_t resolve_data_dir(const char *override_dir, const char *xdg_data_home, const char *home,
                          char *path, size_t size);
 
+// The reason resolve_data_dir found none, for a path buffer of size bytes: the one that was
+// given is too long, or neither HOME nor XDG_DATA_HOME is set.
+void explain_no_data_dir(const char *override_dir, const char *xdg_data_home, const char *home, size_t size,
+                         char *message, size_t message_size);
+
 // Creates the directory and its parents when missing and checks that a file can be written in
 // it. Returns 1 when it is usable; 0 with a one-line reason in message[size] otherwise.
 int32_t prepare_data_dir(const char *path, char *message, size_t size);

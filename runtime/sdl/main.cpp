@@ -53,9 +53,10 @@ static int32_t use_data_dir(Player *p) {
 
 static int32_t enter_data_dir(Player *p, const char *override_dir) {
     char reason[4400];
-    // An unknown directory comes back empty, which prepare_data_dir refuses with the reason.
-    resolve_data_dir(override_dir, getenv("XDG_DATA_HOME"), getenv("HOME"), p->data_dir, sizeof p->data_dir);
-    if (prepare_data_dir(p->data_dir, reason, sizeof reason)) {
+    const char *xdg = getenv("XDG_DATA_HOME"), *home = getenv("HOME");
+    if (!resolve_data_dir(override_dir, xdg, home, p->data_dir, sizeof p->data_dir)) {
+        explain_no_data_dir(override_dir, xdg, home, sizeof p->data_dir, reason, sizeof reason);
+    } else if (prepare_data_dir(p->data_dir, reason, sizeof reason)) {
         if (use_data_dir(p)) return 1;
         snprintf(reason, sizeof reason, "the data directory's name is too long");
     }

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "runtime/common/number.h"
 #include "runtime/sdl/viewport.h"
 
 const char *options_usage(void) {
@@ -46,12 +47,7 @@ static const OptionSpec *find_option(const char *arg, size_t name_len) {
 }
 
 static int32_t parse_scale(const char *text, int32_t *scale) {
-    if (text[0] < '0' || text[0] > '9') return 0;
-    char *end = nullptr;
-    const long value = strtol(text, &end, 10);
-    if (*end != '\0' || value < 1 || value > VIEW_MAX_SCALE) return 0;
-    *scale = static_cast<int32_t>(value);
-    return 1;
+    return parse_number32(text, 1, VIEW_MAX_SCALE, scale);
 }
 
 OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char *message, size_t size) {

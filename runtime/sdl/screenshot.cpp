@@ -29,5 +29,5 @@ int32_t save_screenshot(const char *dir, char *path, size_t size, char *message,
     }
     static uint8_t rgb[RT_SCREEN_W * RT_SCREEN_H * 3];
     rt_compose_rgb(rgb);
-    return image_write_png(path, rgb, RT_SCREEN_W, RT_SCREEN_H, message, message_size) == 0;
+    return image_write_png(path, rgb, RT_SCREEN_W, RT_SCREEN_H, message, message_size);
 }

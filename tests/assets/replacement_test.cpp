@@ -135,7 +135,29 @@ const BadFile kBadFiles[] = {
     {"font.txt", "sheet 0\nflip 0 0 8 8 252 0\n", "source area"},
     {"demo.bin", "abc", "two bytes a frame"},
     {"demo.bin", "ab", "at least 2524"},
+    // A number longer than 31 characters is refused, not cut to another value (here 0).
+    {"palette.txt", "5 00000000000000000000000000000000000255 7 7\n", "palette.txt:1: colour values must be 0 to 255"},
+    {"palette.txt", "+5 1 2 3\n", "palette.txt:1: index \"+5\""},
+    {"font.txt", "sheet 0\nkey # 0000000000000000000000000000000007\n", "font.txt:2:"},
 };
+
+// A UTF-8 byte-order mark at the start of a text file, as editors may save it, is skipped.
+TEST_F(AssetFolder, AByteOrderMarkAtTheStartIsSkipped) {
+    write("palette.txt", "\xEF\xBB\xBF" "5 10 20 30\n");
+    write("font.txt", "\xEF\xBB\xBFsheet 0\nkey # 7\ncell dot 0 0 1 1\n#\n");
+    ASSERT_EQ(install(), 1) << message_;
+    EXPECT_EQ(rt_palette()[15], 10);
+    EXPECT_EQ(rt_palette()[17], 30);
+    EXPECT_EQ(rt_sheet(0)[0], 7);
+}
+
+// A pipe in the folder is refused at once instead of holding the start for ever.
+TEST_F(AssetFolder, APipeInTheFolderIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo((dir_ + "/palette.txt").c_str(), 0600), 0);
+    EXPECT_EQ(install(), 0);
+    EXPECT_NE(strstr(message_, "palette.txt: it is not a regular file"), nullptr) << message_;
+    EXPECT_TRUE(palette_is_builtin());
+}
 
 TEST_F(AssetFolder, MalformedFileGivesAMessageAndKeepsTheBuiltIns) {
     for (const BadFile &bad : kBadFiles) {

@@ -83,7 +83,7 @@ TEST_F(WavFiles, WhatTheMixerWritesReadsBackUnchanged) {
     std::vector<int16_t> s = sine(0.9, 3000, 12345);
     s[0] = -32768;
     std::string p = path("round.wav");
-    ASSERT_EQ(audio_write_wav(p.c_str(), s.data(), s.size(), AUDIO_RATE, msg, sizeof msg), 0) << msg;
+    ASSERT_EQ(audio_write_wav(p.c_str(), s.data(), s.size(), AUDIO_RATE, msg, sizeof msg), 1) << msg;
     std::vector<int16_t> back;
     int32_t rate = 0;
     ASSERT_EQ(read_wav(p.c_str(), &back, &rate, msg, sizeof msg), 0) << msg;
@@ -95,7 +95,7 @@ TEST_F(WavFiles, WhatTheMixerWritesReadsBackUnchanged) {
 TEST_F(WavFiles, BadFilesAreRefusedWithAReason) {
     std::vector<int16_t> s = sine(0.5, 500, 1000);
     std::string good = path("good.wav");
-    ASSERT_EQ(audio_write_wav(good.c_str(), s.data(), s.size(), AUDIO_RATE, msg, sizeof msg), 0) << msg;
+    ASSERT_EQ(audio_write_wav(good.c_str(), s.data(), s.size(), AUDIO_RATE, msg, sizeof msg), 1) << msg;
     std::string bytes = slurp(good);
     ASSERT_GT(bytes.size(), 44u);
 

@@ -87,7 +87,7 @@ TEST_F(Images, PngHoldsThePixelsExactly) {
     for (size_t i = 0; i < rgb.size(); i++)
         rgb[i] = (uint8_t)(i * 37 + 11);
     char msg[256];
-    ASSERT_EQ(image_write_png(path("a.png").c_str(), rgb.data(), w, h, msg, sizeof msg), 0) << msg;
+    ASSERT_EQ(image_write_png(path("a.png").c_str(), rgb.data(), w, h, msg, sizeof msg), 1) << msg;
 
     png_image img;
     memset(&img, 0, sizeof img);
@@ -104,10 +104,10 @@ TEST_F(Images, PngHoldsThePixelsExactly) {
 TEST_F(Images, WritersReportWhatWentWrong) {
     uint8_t rgb[12] = {};
     char msg[256] = "";
-    EXPECT_EQ(image_write_png(path("no/such/dir.png").c_str(), rgb, 2, 2, msg, sizeof msg), -1);
+    EXPECT_EQ(image_write_png(path("no/such/dir.png").c_str(), rgb, 2, 2, msg, sizeof msg), 0);
     EXPECT_NE(strstr(msg, "no/such/dir.png"), nullptr) << msg;
-    EXPECT_EQ(image_write_png(path("z.png").c_str(), rgb, 0, 2, msg, sizeof msg), -1);
-    EXPECT_EQ(image_write_png(path("z.png").c_str(), rgb, 2, 2, nullptr, 0), 0) << "msg may be null";
+    EXPECT_EQ(image_write_png(path("z.png").c_str(), rgb, 0, 2, msg, sizeof msg), 0);
+    EXPECT_EQ(image_write_png(path("z.png").c_str(), rgb, 2, 2, nullptr, 0), 1) << "msg may be null";
     std::vector<uint8_t> pal = test_palette(0);
     msg[0] = 0;
     EXPECT_EQ(image_gif_open(path("no/such/dir.gif").c_str(), 4, 4, pal.data(), msg, sizeof msg), nullptr);
@@ -151,11 +151,11 @@ TEST_F(Images, GifShowsEveryFrameAndMergesStillOnes) {
             expected_delays.push_back(0);
         }
         expected_delays.back() += image_gif_delay_cs(n);
-        ASSERT_EQ(image_gif_add_frame(gif, frame.data(), s.other_palette ? other.data() : nullptr, msg, sizeof msg), 0)
+        ASSERT_EQ(image_gif_add_frame(gif, frame.data(), s.other_palette ? other.data() : nullptr, msg, sizeof msg), 1)
             << msg;
         n++;
     }
-    ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 0) << msg;
+    ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 1) << msg;
 
     Shown shown = read_gif(path("a.gif"));
     EXPECT_EQ(shown.width, w);
@@ -173,8 +173,8 @@ TEST_F(Images, GifOfIdenticalFramesIsOneImageOfTheirWholeTime) {
     ImageGif *gif = image_gif_open(path("b.gif").c_str(), 8, 8, pal.data(), nullptr, 0);
     ASSERT_NE(gif, nullptr);
     for (int i = 0; i < 60; i++)
-        ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, nullptr, 0), 0);
-    ASSERT_EQ(image_gif_close(gif, nullptr, 0), 0);
+        ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, nullptr, 0), 1);
+    ASSERT_EQ(image_gif_close(gif, nullptr, 0), 1);
     Shown shown = read_gif(path("b.gif"));
     ASSERT_EQ(shown.delays.size(), 1u);
     EXPECT_EQ(shown.delays[0], 100);

@@ -8,21 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include "tests/support/scratch_dir.h"
+#include "tests/headless/runner_fixture.h"
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 uint32_t be32(const std::string &s, size_t at) {
     return (uint32_t)(uint8_t)s[at] << 24 | (uint32_t)(uint8_t)s[at + 1] << 16 | (uint32_t)(uint8_t)s[at + 2] << 8 |
@@ -35,29 +23,6 @@ uint32_t le32(const std::string &s, size_t at) {
 }
 
 uint16_t le16(const std::string &s, size_t at) { return (uint16_t)((uint8_t)s[at] | (uint8_t)s[at + 1] << 8); }
-
-class Runner : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(scratch_.made());
-    }
-    std::string path(const std::string &name) const { return dir_ + "/" + name; }
-    void write(const std::string &name, const std::string &text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
-    // Runs the binary inside the test's directory.
-    Outcome run(const std::string &args) const {
-        std::string cmd = "cd '" + dir_ + "' && '" TALVEN_HEADLESS_BIN "' " + args + " >out.txt 2>err.txt";
-        int raw = system(cmd.c_str());
-        Outcome r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(path("out.txt"));
-        r.err = slurp(path("err.txt"));
-        return r;
-    }
-    ScratchDir scratch_{"talven-headless"};
-    std::string dir_ = scratch_.path();
-};
 
 TEST_F(Runner, ErrorsExitTwoWithAMessage) {
     write("bad.txt", "10 up\n# fine\n5 down 10\n");
@@ -73,8 +38,8 @@ TEST_F(Runner, ErrorsExitTwoWithAMessage) {
         {"--data-dir d --script good.txt --demo nothere.bin", "talven-headless: cannot read "},
         {"--data-dir d", "talven-headless: nothing to run"},
         {"--data-dir d --frames 10 --png 10:a.png", "talven-headless: --png frame 10 is past the last frame"},
-        {"--data-dir d --frames 2 --png 1:nodir/a.png", "talven-headless: png: cannot write "},
-        {"--data-dir good.txt --frames 2", "talven-headless: cannot make the data directory "},
+        {"--data-dir d --frames 2 --png 1:nodir/a.png", "talven-headless: cannot write "},
+        {"--data-dir good.txt --frames 2", "talven-headless: cannot make the data directory: "},
     };
     for (const Case &c : cases) {
         Outcome r = run(c.args);

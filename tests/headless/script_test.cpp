@@ -57,7 +57,8 @@ TEST(Script, PastTheEndThePanelIsUntouchedAndAPauseCanWaitThere) {
 
 TEST(Script, BadLinesNameTheirLine) {
     struct Case {
-        const char *text, *error;
+        std::string text;
+        const char *error;
     } cases[] = {
         {"1 up\n\n3 jump", "t:3: unknown action 'jump' (up, down or drag)"},
         {"0 up", "t:1: expected '<count> up'"},
@@ -75,6 +76,10 @@ TEST(Script, BadLinesNameTheirLine) {
         {"1.5 up", "t:1: expected '<count> up'"},
         {"2147483000 up\n647 up\n1 up", "t:3: more than 2147483647 frames in all"},
         {"2147483646 up\ntap 1 2", "t:2: more than 2147483647 frames in all"},
+        {"+2 up", "t:1: expected '<count> up'"}, // one number syntax: no plus sign
+        // A NUL or a control byte in a word is shown escaped, not cut off the message.
+        {std::string("2 down 1\0x 5", 12), "t:1: '1\\x00x' is not a whole number"},
+        {"2 jump\x01", "t:1: unknown action 'jump\\x01' (up, down or drag)"},
     };
     for (const Case &c : cases) {
         Script s;
@@ -83,8 +88,21 @@ TEST(Script, BadLinesNameTheirLine) {
         std::string error;
         EXPECT_FALSE(parse_script(c.text, "t", &s, &error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+        EXPECT_EQ(error.find('\0'), std::string::npos) << error;
         EXPECT_EQ(s.length, 1) << "a failed parse leaves the script as it was";
     }
+}
+
+// Editors may put a UTF-8 byte-order mark first; it is no part of the first line.
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(parse_script("\xEF\xBB\xBF" "3 down 10 20\n2 up\n", "t", &s, &error)) << error;
+    EXPECT_EQ(s.length, 5);
+    EXPECT_EQ(script_frame(s, 0).x, 10);
+    // Anywhere else it is a bad word like any other.
+    EXPECT_FALSE(parse_script("3 up\n\xEF\xBB\xBF" "2 up\n", "t", &s, &error));
+    EXPECT_EQ(error.rfind("t:2: expected '<count> up'", 0), 0u) << error;
 }
 
 TEST(Script, MissingFileIsAnError) {
@@ -100,9 +118,13 @@ TEST(Script, WholeNumbers) {
         bool ok;
         int32_t value;
     } cases[] = {
-        {"0", true, 0},       {"-17", true, -17},      {"+3", true, 3},     {"2147483647", true, INT32_MAX},
+        {"0", true, 0},       {"-17", true, -17},      {"+3", false, 0},    {"2147483647", true, INT32_MAX},
         {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0}, {"", false, 0}, {"12a", false, 0},
-        {"0x10", false, 0},   {" 5", false, 0},        {"--1", false, 0},
+        {"0x10", false, 0},   {" 5", false, 0},        {"--1", false, 0},   {"-", false, 0},
+        {"-0", true, 0},      {"007", true, 7},
+        // 31 characters is the longest number; one more is refused, never cut to another value.
+        {"0000000000000000000000000000255", true, 255}, {"00000000000000000000000000000255", false, 0},
+        {"99999999999999999999999999999", false, 0},
     };
     for (const Case &c : cases) {
         int32_t v = 99;

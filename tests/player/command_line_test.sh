@@ -31,7 +31,7 @@ expect 2 "unknown option 'extra'" extra
 expect 2 "--scale needs a whole number from 1 to 16, not 'two'" --scale two
 expect 2 "--scale needs a value" --scale
 expect 2 "--fullscreen takes no value" --fullscreen=1
-expect 2 "cannot open demo /nonexistent/demo.bin" --demo /nonexistent/demo.bin
+expect 2 "cannot read demo /nonexistent/demo.bin" --demo /nonexistent/demo.bin
 expect 2 "." --assets /nonexistent/assets
 # No display: say so, and name the headless runner.
 expect 1 "no display" --data-dir "$work/data"

@@ -63,6 +63,23 @@ TEST(DataDirRules, PathThatDoesNotFitIsRefused) {
     EXPECT_STREQ(path, "");
 }
 
+// The reason names what was too long, and speaks of HOME only when neither variable is set.
+TEST(DataDirRules, TheReasonForNoDirectoryNamesWhatWasTooLong) {
+    const std::string long_dir(5000, 'd');
+    const struct Case { const char *over, *xdg, *home, *mentions; } cases[] = {
+        {long_dir.c_str(), "/x", "/home/h", "the data directory (--data-dir) is longer than the 4095 characters"},
+        {nullptr, ("/" + long_dir).c_str(), "/home/h", "($XDG_DATA_HOME/talven) is longer"},
+        {nullptr, "relative", ("/" + long_dir).c_str(), "($HOME/.local/share/talven) is longer"},
+        {nullptr, nullptr, nullptr, "neither HOME nor XDG_DATA_HOME is set"},
+    };
+    for (const Case &c : cases) {
+        char path[4096], message[256] = "";
+        EXPECT_EQ(resolve_data_dir(c.over, c.xdg, c.home, path, sizeof path), 0);
+        explain_no_data_dir(c.over, c.xdg, c.home, sizeof path, message, sizeof message);
+        EXPECT_NE(std::string(message).find(c.mentions), std::string::npos) << message;
+    }
+}
+
 TEST_F(DataDirTest, MissingDirectoryAndItsParentsAreCreated) {
     const std::string dir = root_ + "/a/b/talven";
     char message[256] = "";

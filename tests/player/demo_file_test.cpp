@@ -1,5 +1,6 @@
 // --demo FILE: the file's bytes become the host's data slot 0, or a clear refusal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,31 +37,38 @@ protected:
 } // namespace
 
 TEST_F(DemoFileTest, FileBytesBecomeDataSlotZero) {
-    const std::vector<uint8_t> bytes = {1, 0, 0x79, 0, 0, 0, 0xff, 0x7f};
+    std::vector<uint8_t> bytes(ASSET_DEMO_MIN_BYTES, 0);
+    bytes[0] = 1, bytes[2] = 0x79, bytes[6] = 0xff, bytes[7] = 0x7f;
     char message[256] = "";
     ASSERT_EQ(demo_file_install(write("demo.bin", bytes).c_str(), message, sizeof message), 1) << message;
     int32_t size = -1;
     const uint8_t *data = static_cast<const uint8_t *>(zol_getdata(0, &size));
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(size, 8);
+    ASSERT_EQ(size, static_cast<int32_t>(bytes.size()));
     EXPECT_EQ(memcmp(data, bytes.data(), bytes.size()), 0);
 }
 
-TEST_F(DemoFileTest, LargestFileFitsAndOneByteMoreIsRefused) {
+TEST_F(DemoFileTest, LargestFileFitsAndMoreIsRefused) {
     std::vector<uint8_t> bytes(DEMO_FILE_MAX, 7);
     char message[256] = "";
     EXPECT_EQ(demo_file_install(write("max.bin", bytes).c_str(), message, sizeof message), 1) << message;
     bytes.push_back(7);
+    bytes.push_back(7);
     EXPECT_EQ(demo_file_install(write("big.bin", bytes).c_str(), message, sizeof message), 0);
-    EXPECT_NE(std::string(message).find("larger"), std::string::npos) << message;
+    EXPECT_NE(std::string(message).find("larger than the 1048576 bytes"), std::string::npos) << message;
 }
 
-TEST_F(DemoFileTest, MissingEmptyOrUnreadableFilesAreRefused) {
+// The same rule as an asset folder's demo.bin and the headless runner's --demo.
+TEST_F(DemoFileTest, FilesThatAreNoDemoDataOrNoRegularFileAreRefused) {
+    ASSERT_EQ(mkfifo((dir_ + "/pipe.bin").c_str(), 0600), 0);
     struct Case { std::string path; const char *mentions; };
     const Case cases[] = {
-        {dir_ + "/absent.bin", "cannot open"},
-        {write("empty.bin", {}), "empty"},
-        {dir_, "demo"}, // a directory opens on Linux but cannot be read
+        {dir_ + "/absent.bin", "cannot read demo"},
+        {write("empty.bin", {}), "0 bytes; demo input is two bytes a frame, at least 2524"},
+        {write("short.bin", std::vector<uint8_t>(ASSET_DEMO_MIN_BYTES - 2, 1)), "2522 bytes"},
+        {write("odd.bin", std::vector<uint8_t>(ASSET_DEMO_MIN_BYTES + 1, 1)), "2525 bytes"},
+        {dir_, "it is a directory"},
+        {dir_ + "/pipe.bin", "it is not a regular file"}, // refused at once, never waited on
     };
     for (const Case &c : cases) {
         char message[256] = "";

@@ -77,6 +77,8 @@ TEST(PlayerOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--scale", "-2"}, "'-2'"},
         {{"--scale", "2x"}, "'2x'"},
         {{"--scale", " 2"}, "' 2'"},
+        {{"--scale", "+2"}, "'+2'"}, // the one number syntax of every program
+        {{"--scale", "000000000000000000000000000000002"}, "'000000000000000000000000000000002'"},
         {{"--scale="}, "--scale needs a non-empty value"},
         {{"--scale", "99999999999999999999"}, "99999999999999999999"},
         {{"--data-dir"}, "--data-dir needs a value"},

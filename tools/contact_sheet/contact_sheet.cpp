@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
     draw_sheet(&canvas, kBuiltinSheet1, 1, kMargin * 2 + kSheetPx);
     draw_palette(&canvas);
     char msg[256];
-    if (image_write_png(argv[1], canvas.rgb.data(), kWidth, kHeight, msg, sizeof msg) != 0) {
+    if (!image_write_png(argv[1], canvas.rgb.data(), kWidth, kHeight, msg, sizeof msg)) {
         fprintf(stderr, "talven-contact-sheet: %s\n", msg);
         return 1;
     }

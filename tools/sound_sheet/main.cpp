@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
         printf("frames with the limiter engaged: %d of %zu\n", limited_frames(s),
                (s.size() + AUDIO_FRAME_SAMPLES - 1) / AUDIO_FRAME_SAMPLES);
     }
-    if (out && write_sound_sheet(effects, ms_per_px, out, msg, sizeof msg)) {
+    if (out && !write_sound_sheet(effects, ms_per_px, out, msg, sizeof msg)) {
         fprintf(stderr, "talven-sound-sheet: %s\n", msg);
         return 2;
     }

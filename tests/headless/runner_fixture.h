@@ -1,0 +1,47 @@
+// Running talven-headless in a scratch directory of its own and collecting what it said.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "tests/support/scratch_dir.h"
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+inline std::string slurp(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch_.made());
+    }
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+    void write(const std::string &name, const std::string &text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    // Runs the binary inside the test's directory; one that hangs is stopped after five minutes
+    // (status 137) rather than holding the suite.
+    Outcome run(const std::string &args) const {
+        std::string cmd = "cd '" + dir_ + "' && timeout -s KILL 300 '" TALVEN_HEADLESS_BIN "' " + args +
+                          " </dev/null >out.txt 2>err.txt";
+        int raw = system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(path("out.txt"));
+        r.err = slurp(path("err.txt"));
+        return r;
+    }
+    ScratchDir scratch_{"talven-headless"};
+    std::string dir_ = scratch_.path();
+};
+
