@@ -4,13 +4,17 @@
 
 CoreState g_core;
 
+namespace {
+// Every byte of an empty sprite pixel is 0xFF, so one fill empties the layer.
+static_assert(RT_SPRITE_EMPTY == -1);
+void clear_sprites(void) { std::memset(g_core.sprites, 0xFF, sizeof g_core.sprites); }
+} // namespace
+
 // Clears what a module run leaves behind; the sheets, the palette, the demo
 // data and the sound hook are the machine's wiring and stay as set.
 void rt_reset(void) {
     std::memset(g_core.background, 0, sizeof g_core.background);
-    for (int16_t &p : g_core.sprites) {
-        p = RT_SPRITE_EMPTY;
-    }
+    clear_sprites();
     g_core.muted = 0;
     g_core.panel_pressed = g_core.panel_x = g_core.panel_y = 0;
     g_core.reading = {};
@@ -24,9 +28,7 @@ void rt_reset(void) {
 }
 
 void rt_begin_frame(void) {
-    for (int16_t &p : g_core.sprites) {
-        p = RT_SPRITE_EMPTY;
-    }
+    clear_sprites();
     g_core.calls.clear();
     g_core.draws = 0;
     core_latch_touch();

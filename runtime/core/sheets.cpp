@@ -3,6 +3,7 @@
 #include <cstring>
 #include "host/zol.h"
 #include "runtime/core/core_state.h"
+#include "runtime/core/keyed_copy.h"
 #include "runtime/core/screen_clip.h"
 
 void rt_set_sheet(int32_t bank, const uint8_t *pixels) {
@@ -20,14 +21,6 @@ void rt_set_sheet(int32_t bank, const uint8_t *pixels) {
 uint8_t *rt_sheet(int32_t bank) { return bank == 0 || bank == 1 ? g_core.sheets[bank] : nullptr; }
 
 namespace {
-
-// A copy clipped to the screen and to the sheet at once: w x h pixels from
-// src (stride: one sheet row) to dst (stride: one screen row).
-struct Copy {
-    const uint8_t *src;
-    int64_t dst; // index of the first destination pixel
-    int64_t w, h;
-};
 
 // Empty (w or h 0) when nothing of the rectangle lands on both screen and sheet.
 Copy clip_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
@@ -56,30 +49,17 @@ template <typename Pixel> void copy_opaque(Pixel *layer, const Copy &c) {
     }
 }
 
-// Sheet index 0 is see-through; when masked, every other pixel takes colour m.
-template <bool Masked, typename Pixel> void copy_keyed(Pixel *layer, const Copy &c, uint8_t m = 0) {
-    for (int64_t j = 0; j < c.h; j++) {
-        const uint8_t *s = c.src + j * RT_SHEET_SIZE;
-        Pixel *d = layer + c.dst + j * RT_SCREEN_W;
-        for (int64_t i = 0; i < c.w; i++) {
-            if (s[i] != 0) {
-                d[i] = Masked ? m : s[i];
-            }
-        }
-    }
-}
-
 } // namespace
 
 extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     core_note(RT_OP_PUTSP, 0, bank, u, v, w, h, x, y);
-    copy_keyed<false>(g_core.sprites, clip_copy(bank, u, v, w, h, x, y));
+    keyed_copy().sprite(g_core.sprites, clip_copy(bank, u, v, w, h, x, y));
 }
 
 extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y,
                            int32_t m) {
     core_note(RT_OP_PUTSPM, 0, bank, u, v, w, h, x, y, m);
-    copy_keyed<true>(g_core.sprites, clip_copy(bank, u, v, w, h, x, y), colour_index(m));
+    keyed_copy().masked(g_core.sprites, clip_copy(bank, u, v, w, h, x, y), colour_index(m));
 }
 
 extern "C" void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
@@ -89,5 +69,5 @@ extern "C" void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t
 
 extern "C" void zol_putBG2(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     core_note(RT_OP_PUTBG2, 0, bank, u, v, w, h, x, y);
-    copy_keyed<false>(g_core.background, clip_copy(bank, u, v, w, h, x, y));
+    keyed_copy().bytes(g_core.background, clip_copy(bank, u, v, w, h, x, y));
 }

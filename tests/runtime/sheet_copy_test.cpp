@@ -1,4 +1,5 @@
 // Copies from the sheets: clipping to screen and sheet, transparency, mask colour.
+#include <tuple>
 #include "tests/runtime/core_fixture.h"
 
 namespace {
@@ -51,68 +52,54 @@ int32_t source_at(const Rect &r, int32_t X, int32_t Y) {
     return sheet_pixel(r.bank, u, v);
 }
 
-class SheetCopy : public CoreTest, public ::testing::WithParamInterface<Rect> {};
-
 constexpr int16_t kUnder = 77;  // sprite pixels already there
 constexpr uint8_t kBackground = 99;
 
-void prime_layers(void) {
+// One copy operation and the rule for what it leaves on each layer.
+struct CopyOp {
+    const char *name;
+    void (*copy)(const Rect &r);
+    bool onto_background; // else onto the sprite layer
+    bool keyed;           // sheet index 0 leaves the layer as it was
+    int32_t mask;         // every copied pixel in this colour; -1 for the sheet's own
+};
+
+const CopyOp kOps[] = {
+    {"zol_putSP", [](const Rect &r) { zol_putSP(r.bank, r.u, r.v, r.w, r.h, r.x, r.y); }, false, true, -1},
+    // The low byte of the mask names the colour: 0x1FF paints 255.
+    {"zol_putSPM", [](const Rect &r) { zol_putSPM(r.bank, r.u, r.v, r.w, r.h, r.x, r.y, 0x1FF); }, false, true, 255},
+    {"zol_putBG", [](const Rect &r) { zol_putBG(r.bank, r.u, r.v, r.w, r.h, r.x, r.y); }, true, false, -1},
+    {"zol_putBG2", [](const Rect &r) { zol_putBG2(r.bank, r.u, r.v, r.w, r.h, r.x, r.y); }, true, true, -1},
+};
+
+// The value a layer holds after the copy at a pixel whose sheet source is src (-1 for none).
+int32_t after_copy(const CopyOp &op, int32_t src, int32_t before) {
+    if (src < 0 || (op.keyed && src == 0)) {
+        return before;
+    }
+    return op.mask >= 0 ? op.mask : src;
+}
+
+class SheetCopy : public CoreTest, public ::testing::WithParamInterface<std::tuple<CopyOp, Rect>> {};
+
+// Each operation over each rectangle writes its own layer by its rule and leaves the other alone.
+TEST_P(SheetCopy, LandsByItsRuleAndOnlyOnItsLayer) {
+    const auto &[op, r] = GetParam();
     zol_boxfSP(0, 0, RT_SCREEN_W - 1, RT_SCREEN_H - 1, kUnder);
     zol_boxfBG(0, 0, RT_SCREEN_W - 1, RT_SCREEN_H - 1, kBackground);
-}
-
-TEST_P(SheetCopy, PutSpriteKeepsSheetZeroTransparent) {
-    const Rect r = GetParam();
-    prime_layers();
-    zol_putSP(r.bank, r.u, r.v, r.w, r.h, r.x, r.y);
+    op.copy(r);
     for (int32_t y = 0; y < RT_SCREEN_H; y++) {
         for (int32_t x = 0; x < RT_SCREEN_W; x++) {
             const int32_t src = source_at(r, x, y);
-            const int32_t want = src > 0 ? src : kUnder;
-            ASSERT_EQ(sprite(x, y), want) << r.what << " at " << x << "," << y;
-            ASSERT_EQ(background(x, y), kBackground) << r.what;
+            const int32_t want_sprite = op.onto_background ? kUnder : after_copy(op, src, kUnder);
+            const int32_t want_background = op.onto_background ? after_copy(op, src, kBackground) : kBackground;
+            ASSERT_EQ(sprite(x, y), want_sprite) << op.name << ", " << r.what << " at " << x << "," << y;
+            ASSERT_EQ(background(x, y), want_background) << op.name << ", " << r.what << " at " << x << "," << y;
         }
     }
 }
 
-TEST_P(SheetCopy, PutSpriteMaskedPaintsTheShapeInOneColour) {
-    const Rect r = GetParam();
-    prime_layers();
-    zol_putSPM(r.bank, r.u, r.v, r.w, r.h, r.x, r.y, 0x1FF); // low byte: 255
-    for (int32_t y = 0; y < RT_SCREEN_H; y++) {
-        for (int32_t x = 0; x < RT_SCREEN_W; x++) {
-            const int32_t src = source_at(r, x, y);
-            ASSERT_EQ(sprite(x, y), src > 0 ? 255 : kUnder) << r.what << " at " << x << "," << y;
-        }
-    }
-}
-
-TEST_P(SheetCopy, PutBackgroundTilesAreOpaque) {
-    const Rect r = GetParam();
-    prime_layers();
-    zol_putBG(r.bank, r.u, r.v, r.w, r.h, r.x, r.y);
-    for (int32_t y = 0; y < RT_SCREEN_H; y++) {
-        for (int32_t x = 0; x < RT_SCREEN_W; x++) {
-            const int32_t src = source_at(r, x, y);
-            ASSERT_EQ(background(x, y), src >= 0 ? src : kBackground) << r.what << " at " << x << "," << y;
-            ASSERT_EQ(sprite(x, y), kUnder) << r.what;
-        }
-    }
-}
-
-TEST_P(SheetCopy, PutBackgroundOverlayKeepsSheetZeroTransparent) {
-    const Rect r = GetParam();
-    prime_layers();
-    zol_putBG2(r.bank, r.u, r.v, r.w, r.h, r.x, r.y);
-    for (int32_t y = 0; y < RT_SCREEN_H; y++) {
-        for (int32_t x = 0; x < RT_SCREEN_W; x++) {
-            const int32_t src = source_at(r, x, y);
-            ASSERT_EQ(background(x, y), src > 0 ? src : kBackground) << r.what << " at " << x << "," << y;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rects, SheetCopy, ::testing::ValuesIn(kRects));
+INSTANTIATE_TEST_SUITE_P(OpsAndRects, SheetCopy, ::testing::Combine(::testing::ValuesIn(kOps), ::testing::ValuesIn(kRects)));
 
 // The reference above must itself see the transparent pixels and the edges.
 TEST_F(CoreTest, CopyCasesCoverTransparentAndOpaquePixels) {

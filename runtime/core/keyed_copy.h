@@ -1,0 +1,83 @@
+// Keyed copies from a sheet onto a layer (sheet index 0 is see-through): one row driver, one set of kernels per instruction set.
+#pragma once
+#include <stdint.h>
+#include "runtime/core/runtime.h"
+
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
+#define TALVEN_COPY_X86 1
+#endif
+#if defined(__wasm_simd128__)
+#define TALVEN_COPY_WASM 1
+#endif
+
+// A copy clipped to the screen and to the sheet at once: w x h pixels from
+// src (stride: one sheet row) to dst (stride: one screen row).
+struct Copy {
+    const uint8_t *src;
+    int64_t dst; // index of the first destination pixel
+    int64_t w, h;
+};
+
+// The three keyed copies of one instruction set.
+struct KeyedCopy {
+    void (*sprite)(int16_t *layer, const Copy &c);            // sheet pixels where not 0
+    void (*masked)(int16_t *layer, const Copy &c, uint8_t m); // colour m where the sheet is not 0
+    void (*bytes)(uint8_t *layer, const Copy &c);             // sheet pixels where not 0, onto bytes
+};
+
+extern const KeyedCopy kPlainCopy;
+#if TALVEN_COPY_X86
+extern const KeyedCopy kSse2Copy, kAvx2Copy;
+#endif
+#if TALVEN_COPY_WASM
+extern const KeyedCopy kWasmCopy;
+#endif
+
+// The set in use: the fastest the processor has, unless rt_set_copy_path chose another.
+const KeyedCopy &keyed_copy(void);
+
+// Drives a kernel over every row: steps of K::WIDE pixels with a last step that overlaps the one
+// before, rows narrower than that in two overlapping steps of K::HALF, and rows narrower still
+// pixel by pixel. Overlap is harmless because a keyed copy puts the same value on a pixel however
+// often it runs there. The caller flattens this into a function of its instruction set.
+template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const Copy &c, const K &k) {
+    for (int64_t j = 0; j < c.h; j++) {
+        const uint8_t *s = c.src + j * RT_SHEET_SIZE;
+        Pixel *d = layer + c.dst + j * RT_SCREEN_W;
+        const int64_t w = c.w;
+        if (w >= K::WIDE) {
+            int64_t i = 0;
+            for (; i + K::WIDE <= w; i += K::WIDE) {
+                k.wide(d + i, s + i);
+            }
+            if (i < w) {
+                k.wide(d + w - K::WIDE, s + w - K::WIDE);
+            }
+        } else if (w >= K::HALF) {
+            k.half(d, s);
+            k.half(d + w - K::HALF, s + w - K::HALF);
+        } else {
+            for (int64_t i = 0; i < w; i++) {
+                k.one(d + i, s + i);
+            }
+        }
+    }
+}
+
+// The per-pixel rules every kernel's narrow rows fall back on.
+struct SpritePixel {
+    static void one(int16_t *d, const uint8_t *s) {
+        if (*s != 0) *d = *s;
+    }
+};
+struct BytePixel {
+    static void one(uint8_t *d, const uint8_t *s) {
+        if (*s != 0) *d = *s;
+    }
+};
+struct MaskedPixel {
+    uint8_t m;
+    void one(int16_t *d, const uint8_t *s) const {
+        if (*s != 0) *d = m;
+    }
+};

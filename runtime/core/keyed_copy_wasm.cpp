@@ -1,0 +1,60 @@
+// The keyed copies with WebAssembly SIMD, built into the web player where the compiler targets it.
+#include "runtime/core/keyed_copy.h"
+
+#if TALVEN_COPY_WASM
+#include <wasm_simd128.h>
+
+namespace {
+
+inline v128_t load8(const void *p) { return wasm_v128_load64_zero(p); }
+
+// Where clear is all ones (sheet 0), the layer's pixel; elsewhere the new one.
+inline v128_t keep_or_put(v128_t clear, v128_t layer, v128_t put) { return wasm_v128_bitselect(layer, put, clear); }
+
+inline void put8(int16_t *d, v128_t bytes8, v128_t put) {
+    const v128_t clear = wasm_i16x8_eq(wasm_u16x8_extend_low_u8x16(bytes8), wasm_i16x8_splat(0));
+    wasm_v128_store(d, keep_or_put(clear, wasm_v128_load(d), put));
+}
+
+struct WasmSprite : SpritePixel {
+    static constexpr int64_t WIDE = 16, HALF = 8;
+    void wide(int16_t *d, const uint8_t *s) const {
+        half(d, s);
+        half(d + 8, s + 8);
+    }
+    void half(int16_t *d, const uint8_t *s) const {
+        const v128_t v = load8(s);
+        put8(d, v, wasm_u16x8_extend_low_u8x16(v));
+    }
+};
+
+struct WasmMasked : MaskedPixel {
+    static constexpr int64_t WIDE = 16, HALF = 8;
+    void wide(int16_t *d, const uint8_t *s) const {
+        half(d, s);
+        half(d + 8, s + 8);
+    }
+    void half(int16_t *d, const uint8_t *s) const { put8(d, load8(s), wasm_i16x8_splat(m)); }
+};
+
+struct WasmBytes : BytePixel {
+    static constexpr int64_t WIDE = 16, HALF = 8;
+    void wide(uint8_t *d, const uint8_t *s) const {
+        const v128_t v = wasm_v128_load(s);
+        wasm_v128_store(d, keep_or_put(wasm_i8x16_eq(v, wasm_i8x16_splat(0)), wasm_v128_load(d), v));
+    }
+    void half(uint8_t *d, const uint8_t *s) const {
+        const v128_t v = load8(s);
+        wasm_v128_store64_lane(d, keep_or_put(wasm_i8x16_eq(v, wasm_i8x16_splat(0)), load8(d), v), 0);
+    }
+};
+
+void sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, WasmSprite{}); }
+void masked(int16_t *layer, const Copy &c, uint8_t m) { keyed_rows(layer, c, WasmMasked{{m}}); }
+void bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, WasmBytes{}); }
+
+} // namespace
+
+const KeyedCopy kWasmCopy = {sprite, masked, bytes};
+
+#endif
