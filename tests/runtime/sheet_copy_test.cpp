@@ -1,4 +1,6 @@
 // Copies from the sheets: clipping to screen and sheet, transparency, mask colour.
+#include <cctype>
+#include <string>
 #include <tuple>
 #include "tests/runtime/core_fixture.h"
 
@@ -99,7 +101,22 @@ TEST_P(SheetCopy, LandsByItsRuleAndOnlyOnItsLayer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OpsAndRects, SheetCopy, ::testing::Combine(::testing::ValuesIn(kOps), ::testing::ValuesIn(kRects)));
+// How gtest shows a case in a message or a test list.
+void PrintTo(const CopyOp &op, std::ostream *os) { *os << op.name; }
+void PrintTo(const Rect &r, std::ostream *os) { *os << r.what; }
+
+// "putSP_left_edge": the operation and the rectangle's description.
+std::string case_name(const ::testing::TestParamInfo<SheetCopy::ParamType> &info) {
+    const auto &[op, r] = info.param;
+    std::string name = std::string(op.name + 4) + "_" + r.what;
+    for (char &c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(OpsAndRects, SheetCopy, ::testing::Combine(::testing::ValuesIn(kOps), ::testing::ValuesIn(kRects)),
+                         case_name);
 
 // The reference above must itself see the transparent pixels and the edges.
 TEST_F(CoreTest, CopyCasesCoverTransparentAndOpaquePixels) {
