@@ -21,6 +21,8 @@ const char *headless_usage(void) {
            "  --wav PATH            the sound effects as played, 44100 Hz mono 16-bit\n"
            "  --replay FILE         play a replay recorded by the desktop player instead of a script:\n"
            "                        frame 0 is the battle's first frame; no saved file is read or written\n"
+           "  --no-hash             skip recording and hashing the host calls, for bulk runs; the\n"
+           "                        summary then gives no calls hash\n"
            "  --version             the game version, which replays must match\n"
            "  --help                this text\n"
            "Frame 0 is the first frame after the start. Prints one summary line; exits 2 on an error.\n";
@@ -60,6 +62,10 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
         }
         if (opt == "--help" && !inline_value) {
             o->help = true;
+            continue;
+        }
+        if (opt == "--no-hash" && !inline_value) {
+            o->hash = false;
             continue;
         }
         if (opt == "--version" && !inline_value) {

@@ -247,7 +247,8 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     RtSound sound = audio_rt_sound(&mixer);
     rt_reset();
     rt_set_sound(&sound);
-    rt_set_recording(1);
+    // The calls are recorded only for the hash; a bulk run without it spends nothing on them.
+    rt_set_recording(o.hash);
 
     Outputs out;
     out.gifs.assign(o.gifs.size(), nullptr);
@@ -261,13 +262,15 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         return false;
     }
 
+    result->hashed = o.hash;
     result->calls_hash = RT_HASH_BASIS;
     bool ok = true;
     rt_start(&kModule);
     ReplayPlayback playback;
     if (replaying)
         playback_begin(&playback, &replay);
-    result->calls_hash = rt_calls_hash(result->calls_hash);
+    if (o.hash)
+        result->calls_hash = rt_calls_hash(result->calls_hash);
     FrameInput after_replay = {0, replay.before.x, replay.before.y, false};
     for (int32_t f = 0; f < frames && ok; f++) {
         FrameInput in = replaying ? after_replay : script_frame(script, (size_t)f);
@@ -281,7 +284,8 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         rt_set_touch(in.pressed, in.x, in.y);
         int32_t running = rt_frame();
         result->frames_run = f + 1;
-        result->calls_hash = rt_calls_hash(result->calls_hash);
+        if (o.hash)
+            result->calls_hash = rt_calls_hash(result->calls_hash);
         if (replaying && f + 1 == (int32_t)replay.frames.size()) // the replay's last frame has run
             result->replayed = playback_matches(&playback, &result->replay_check) != 0;
         if (out.wav) {
@@ -330,9 +334,12 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
 }
 
 std::string session_summary(const SessionResult &r) {
+    char hash[48] = "calls not hashed";
+    if (r.hashed)
+        snprintf(hash, sizeof hash, "calls %016llx", (unsigned long long)r.calls_hash);
     char line[256];
-    snprintf(line, sizeof line, "%d frames%s, scene %d, score %u, hiscore %u, calls %016llx%s", (int)r.frames_run,
-             r.ended ? " (the game ended)" : "", (int)r.scene, (unsigned)r.score, (unsigned)r.hiscore,
-             (unsigned long long)r.calls_hash, r.replayed ? ", replay as recorded" : "");
+    snprintf(line, sizeof line, "%d frames%s, scene %d, score %u, hiscore %u, %s%s", (int)r.frames_run,
+             r.ended ? " (the game ended)" : "", (int)r.scene, (unsigned)r.score, (unsigned)r.hiscore, hash,
+             r.replayed ? ", replay as recorded" : "");
     return line;
 }

@@ -9,6 +9,7 @@ struct SessionResult {
     bool ended = false;   // the module asked to end before the last frame
     int32_t scene = 0;
     uint32_t score = 0, hiscore = 0;
+    bool hashed = false;     // calls_hash was kept (not with --no-hash)
     uint64_t calls_hash = 0; // every host call of every frame, chained
     bool replayed = false;   // a replay was played and ended as it was recorded
     std::string replay_check; // why a replay did not end as recorded; empty when it did

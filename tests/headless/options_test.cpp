@@ -35,6 +35,11 @@ TEST(Options, EveryOptionIsTaken) {
     EXPECT_EQ(o.gifs[0].last, 59);
     EXPECT_EQ(o.wav, "o.wav");
     EXPECT_FALSE(o.help);
+    EXPECT_TRUE(o.hash) << "the summary's hash is kept unless asked";
+
+    HeadlessOptions bulk;
+    ASSERT_TRUE(parse({"--frames", "9", "--no-hash"}, &bulk, &error)) << error;
+    EXPECT_FALSE(bulk.hash);
 }
 
 TEST(Options, DefaultsAndHelp) {
@@ -66,6 +71,7 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
         {{"--gif", "9:3:a.gif"}, "--gif needs FIRST:LAST:PATH with FIRST <= LAST"},
         {{"--gif", "3:a.gif"}, "--gif needs FIRST:LAST:PATH"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
+        {{"--no-hash=1"}, "unknown option '--no-hash=1'"},
     };
     for (const Case &c : cases) {
         HeadlessOptions o;

@@ -53,12 +53,26 @@ TEST_F(Runner, HelpListsTheOptions) {
     Outcome r = run("--help");
     EXPECT_EQ(r.status, 0);
     for (const char *opt : {"--frames", "--script", "--demo", "--data-dir", "--score", "--config", "--assets", "--png",
-                            "--gif", "--wav"})
+                            "--gif", "--wav", "--no-hash"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
 // Into the attract sequence: the sound choice's ON button, then the logo.
 const char kScript[] = "# choose sound on, then watch\n20 up\ntap 143 176\n100 up\n";
+
+// A bulk run without the hash plays the same game: the same pictures and summary, bar the hash.
+TEST_F(Runner, NoHashRunPlaysTheSameGame) {
+    write("s.txt", kScript);
+    Outcome hashed = run("--script s.txt --data-dir a --png 121:a.png");
+    Outcome bulk = run("--script s.txt --data-dir b --png 121:b.png --no-hash");
+    ASSERT_EQ(hashed.status, 0) << hashed.err;
+    ASSERT_EQ(bulk.status, 0) << bulk.err;
+    const size_t at = hashed.out.find("calls ");
+    ASSERT_NE(at, std::string::npos) << hashed.out;
+    EXPECT_EQ(hashed.out.size(), at + strlen("calls ") + 16 + 1) << "16 hex digits: " << hashed.out;
+    EXPECT_EQ(bulk.out, hashed.out.substr(0, at) + "calls not hashed\n");
+    EXPECT_EQ(slurp(path("a.png")), slurp(path("b.png")));
+}
 
 TEST_F(Runner, ShortRunWritesPngGifAndWav) {
     write("s.txt", kScript);
