@@ -255,10 +255,14 @@ TEST_F(SaveTest, AnUnwritableDirectoryKeepsTheOldFilesAndTheRecordsInMemory) {
     write_file("SCORE.DAT", saved);
     write_file("CONFIG.DAT", std::string(16, '\0'));
     load_saved_data();
+    g_score = 80;
+    g_level = 3;
+    g_config.guide = 1;
     {
+        // Only the module's own calls while no descriptor is free: the sanitizers' checks of a
+        // member call need one.
         UnwritableDirectory unwritable;
-        enter(80);
-        g_config.guide = 1;
+        record_score();
         save_config();
     }
 
