@@ -46,6 +46,9 @@ void audio_set_mute(AudioMixer *mixer, int32_t muted);// muting ends every voice
 void audio_render(AudioMixer *mixer, int16_t *out, int32_t frames); // the next `frames` samples
 int32_t audio_playing(const AudioMixer *mixer, int32_t effect);     // voices of effect sounding (-1: all)
 uint32_t audio_effect_samples(int32_t effect);        // length of one start of the effect; 0 if unknown
+// 1 when every voice is one the mixer could have started (a mixer restored from a save state
+// must not send rendering outside the effect table).
+int32_t audio_valid(const AudioMixer *mixer);
 
 // Routes the runtime core's sound calls (rt_set_sound) to the mixer.
 RtSound audio_rt_sound(AudioMixer *mixer);

@@ -50,6 +50,24 @@ uint32_t audio_effect_samples(int32_t effect) {
     return rows_samples(first, count);
 }
 
+int32_t audio_valid(const AudioMixer *mixer) {
+    if ((mixer->muted != 0 && mixer->muted != 1) || !isfinite(mixer->tail))
+        return 0;
+    for (const Voice &v : mixer->voices) {
+        if (v.effect == -1)
+            continue;
+        int32_t first, count;
+        if (v.effect < 0 || v.effect >= AUDIO_EFFECTS || !find_rows(v.effect, &first, &count) ||
+            v.first != first || v.layers != count || v.length != rows_samples(first, count) || v.pos >= v.length ||
+            v.order >= mixer->next_order || !isfinite(v.last))
+            return 0;
+        for (const LayerState &l : v.state)
+            if (!isfinite(l.phase) || !isfinite(l.filtered) || !isfinite(l.noise))
+                return 0;
+    }
+    return 1;
+}
+
 void audio_reset(AudioMixer *mixer) {
     memset(mixer, 0, sizeof *mixer);
     for (Voice &v : mixer->voices)

@@ -1,11 +1,14 @@
 // The libretro entry points: the game module on the runtime core, driven one frontend frame at a time.
 #include "runtime/libretro/core.h"
 #include <string.h>
+#include <vector>
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
 #include "runtime/libretro/log.h"
 #include "runtime/libretro/picture.h"
 #include "runtime/libretro/save_folder.h"
+#include "runtime/libretro/save_state.h"
+#include "runtime/snapshot/snapshot.h"
 #include "state/game_view.h"
 
 CoreFrontend g_frontend;
@@ -15,6 +18,7 @@ static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game
 static uint32_t g_pixels[RT_SCREEN_W * RT_SCREEN_H];
 static int32_t g_running;     // a game is loaded and started
 static int32_t g_last_scene;  // for the log line on each change of screen
+static std::vector<uint8_t> g_power_on; // the game as loaded, for a restart in the same process
 
 extern "C" {
 
@@ -55,7 +59,16 @@ RETRO_API void retro_get_system_av_info(struct retro_system_av_info *info) {
     info->timing.sample_rate = AUDIO_RATE;
 }
 
-RETRO_API void retro_init(void) { assets_install_builtin(); }
+RETRO_API void retro_init(void) {
+    assets_install_builtin();
+    // The module's globals are zero only once, when the library is loaded; a later start (a reset,
+    // another load without unloading the library) goes back to this picture of them.
+    if (g_power_on.empty()) {
+        rt_reset();
+        g_power_on.resize(game_snapshot_size());
+        game_snapshot_save(g_power_on.data(), g_power_on.size());
+    }
+}
 
 RETRO_API void retro_deinit(void) {
     if (g_running) rt_stop();
@@ -81,6 +94,10 @@ static void describe_controls(void) {
 
 // The machine at power-on with the game started: the frame the frontend sees first follows.
 static void start_game(void) {
+    char error[300];
+    if (!game_snapshot_load(g_power_on.data(), g_power_on.size(), error, sizeof error)) {
+        core_log(RETRO_LOG_ERROR, "%s", error);
+    }
     rt_reset();
     audio_reset(&g_state.mixer);
     const RtSound sound = audio_rt_sound(&g_state.mixer);
@@ -142,11 +159,24 @@ RETRO_API void retro_run(void) {
     sound_send();
 }
 
-RETRO_API void retro_reset(void) {}
+// The frontend's restart: the game from its first frame, as after loading, with the saved files read again.
+RETRO_API void retro_reset(void) {
+    if (!g_running) return;
+    rt_stop();
+    start_game();
+}
 
-RETRO_API size_t retro_serialize_size(void) { return 0; }
-RETRO_API bool retro_serialize(void *, size_t) { return false; }
-RETRO_API bool retro_unserialize(const void *, size_t) { return false; }
+RETRO_API size_t retro_serialize_size(void) { return save_state_size(); }
+
+RETRO_API bool retro_serialize(void *data, size_t size) {
+    return g_running && save_state_write(static_cast<uint8_t *>(data), size);
+}
+
+RETRO_API bool retro_unserialize(const void *data, size_t size) {
+    if (!g_running || !save_state_read(static_cast<const uint8_t *>(data), size)) return false;
+    g_last_scene = -1;
+    return true;
+}
 
 RETRO_API void retro_cheat_reset(void) {}
 RETRO_API void retro_cheat_set(unsigned, bool, const char *) {}

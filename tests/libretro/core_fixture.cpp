@@ -4,6 +4,7 @@
 #include <filesystem>
 #include "runtime/assets/assets.h"
 #include "runtime/libretro/picture.h"
+#include "runtime/snapshot/snapshot.h"
 #include "save/save_file.h"
 #include "scene/scene.h"
 #include "state/game_view.h"
@@ -60,6 +61,12 @@ void LibretroTest::play_to_the_result(void) {
 
 void LibretroTest::start(const std::string &save_dir) {
     ASSERT_TRUE(frontend_.load(save_dir));
+    start_reference();
+}
+
+void LibretroTest::start_reference(void) {
+    rt_reset();
+    rt_set_recording(1);
     assets_install_builtin();
     audio_reset(&mixer_);
     const RtSound sound = audio_rt_sound(&mixer_);
@@ -95,6 +102,7 @@ void LibretroTest::step(const TestInput &input) {
     for (size_t i = 0; i < n; ++i) {
         if (calls[i].op == RT_OP_EFF) effects_.push_back(calls[i].args[0]);
     }
+    calls_hash_ = rt_calls_hash(calls_hash_);
     rt_compose_rgb(rgb_.data());
     for (size_t i = 0; i < expected_.size(); ++i) {
         expected_[i] = uint32_t(rgb_[3 * i]) << 16 | uint32_t(rgb_[3 * i + 1]) << 8 | rgb_[3 * i + 2];
@@ -135,4 +143,23 @@ int32_t LibretroTest::wait_out(int32_t from, int32_t limit) {
         n++;
     }
     return n;
+}
+
+LibretroTest::ReferenceState LibretroTest::save_reference(void) const {
+    ReferenceState s{std::vector<uint8_t>(game_snapshot_size()), mixer_, finger_};
+    EXPECT_EQ(game_snapshot_save(s.game.data(), s.game.size()), 1);
+    return s;
+}
+
+void LibretroTest::restore_reference(const ReferenceState &s) {
+    char error[300];
+    ASSERT_EQ(game_snapshot_load(s.game.data(), s.game.size(), error, sizeof error), 1) << error;
+    mixer_ = s.mixer;
+    finger_ = s.finger;
+}
+
+uint64_t LibretroTest::take_calls_hash(void) {
+    const uint64_t h = calls_hash_;
+    calls_hash_ = RT_HASH_BASIS;
+    return h;
 }

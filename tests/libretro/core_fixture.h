@@ -26,6 +26,8 @@ protected:
 
     // Loads the core with save_dir offered (empty: none), and starts the linked game beside it.
     void start(const std::string &save_dir);
+    // The linked game from power-on (its globals as they are: a test zeroes them first when it must).
+    void start_reference(void);
     // One frame of both; the core's picture and sound must equal the linked game's.
     void step(const TestInput &input);
     void play(const std::vector<Step> &steps);
@@ -34,6 +36,17 @@ protected:
     int32_t scene(void) const;
     // Sound off, into a battle left alone until the ship is lost, and on to the result screen.
     void play_to_the_result(void);
+
+    // The linked game's side of a save state, kept and restored alongside the core's.
+    struct ReferenceState {
+        std::vector<uint8_t> game;
+        AudioMixer mixer;
+        FingerState finger;
+    };
+    ReferenceState save_reference(void) const;
+    void restore_reference(const ReferenceState &state);
+    // The hash of the linked game's host calls since the last call of this, chained frame by frame.
+    uint64_t take_calls_hash(void);
 
     ScratchDir saves_{"talven-saves"};
     std::string reference_dir_ = dir_ + "/reference";
@@ -45,4 +58,5 @@ protected:
     std::vector<int16_t> mono_;
     int32_t frames_ = 0;
     std::vector<int32_t> effects_; // every zol_eff of the linked game since the start
+    uint64_t calls_hash_ = RT_HASH_BASIS;
 };
