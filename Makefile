@@ -2,9 +2,11 @@
 # runs every test suite, then again under the address and UB sanitizers.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test test-asan bench play clean
+.PHONY: all deps build test test-asan bench play web web-serve clean
 
 all: build
 
@@ -28,8 +30,16 @@ test-asan:
 bench: build
 	$(BUILD)/bench/talven_bench
 
+# The web player with emscripten into $(WEB_BUILD)/site; web-serve serves it on 127.0.0.1.
+web:
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_BUILD) -j$(JOBS)
+
+web-serve: web
+	node runtime/web/serve.js $(WEB_BUILD)/site $(WEB_PORT)
+
 play:
 	bash runtime/sdl/play.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

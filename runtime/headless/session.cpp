@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/zol.h"
 #include "runtime/assets/asset_set.h"
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
@@ -16,15 +15,12 @@
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"
-#include "runtime/headless/script.h"
+#include "runtime/headless/script_play.h"
 #include "runtime/image/image.h"
 #include "runtime/replay/replay.h"
 #include "save/save_file.h"
-#include "state/game_view.h"
 
 namespace fs = std::filesystem;
-
-static const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 // The most bytes a --score or --config file may hold; the game reads only the start of either.
 constexpr size_t SAVED_COPY_MAX = 1u << 20;
@@ -242,14 +238,6 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         return false;
     }
 
-    AudioMixer mixer;
-    audio_reset(&mixer);
-    RtSound sound = audio_rt_sound(&mixer);
-    rt_reset();
-    rt_set_sound(&sound);
-    // The calls are recorded only for the hash; a bulk run without it spends nothing on them.
-    rt_set_recording(o.hash);
-
     Outputs out;
     out.gifs.assign(o.gifs.size(), nullptr);
     out.rgb.resize((size_t)RT_SCREEN_W * RT_SCREEN_H * 3);
@@ -263,14 +251,13 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     }
 
     result->hashed = o.hash;
-    result->calls_hash = RT_HASH_BASIS;
     bool ok = true;
-    rt_start(&kModule);
+    AudioMixer mixer;
+    PlaySummary play;
+    play_begin(&play, &mixer, o.hash);
     ReplayPlayback playback;
     if (replaying)
         playback_begin(&playback, &replay);
-    if (o.hash)
-        result->calls_hash = rt_calls_hash(result->calls_hash);
     FrameInput after_replay = {0, replay.before.x, replay.before.y, false};
     for (int32_t f = 0; f < frames && ok; f++) {
         FrameInput in = replaying ? after_replay : script_frame(script, (size_t)f);
@@ -279,13 +266,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
             in = FrameInput{r.pressed, r.x, r.y, r.pause != 0};
             after_replay = FrameInput{0, r.x, r.y, false}; // past its end the panel stays released
         }
-        if (in.pause)
-            rt_request_pause();
-        rt_set_touch(in.pressed, in.x, in.y);
-        int32_t running = rt_frame();
-        result->frames_run = f + 1;
-        if (o.hash)
-            result->calls_hash = rt_calls_hash(result->calls_hash);
+        int32_t running = play_frame(&play, in);
         if (replaying && f + 1 == (int32_t)replay.frames.size()) // the replay's last frame has run
             result->replayed = playback_matches(&playback, &result->replay_check) != 0;
         if (out.wav) {
@@ -298,7 +279,6 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         }
         ok = write_frame(o, f, &out, error);
         if (ok && !running) {
-            result->ended = true;
             if (f + 1 < frames) {
                 for (const PngShot &p : o.pngs)
                     ok = ok && p.frame <= f;
@@ -310,14 +290,13 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
             break;
         }
     }
-    rt_stop();
-    rt_set_sound(nullptr);
-    rt_set_recording(0);
-    GameView view;
-    kModule.view(&view);
-    result->scene = view.scene;
-    result->score = view.score;
-    result->hiscore = view.hiscore;
+    play_end(&play);
+    result->frames_run = play.frames_run;
+    result->ended = play.ended;
+    result->scene = play.scene;
+    result->score = play.score;
+    result->hiscore = play.hiscore;
+    result->calls_hash = play.calls_hash;
 
     set_save_folder("");
     if (!ok)

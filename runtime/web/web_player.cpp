@@ -1,0 +1,107 @@
+// The web player's game side: the module on the runtime core, paced and fed by the page.
+// The page's script only draws the frames, passes the pointer, plays the samples and stores
+// the files; everything else happens here, as in the desktop player.
+#include <emscripten/emscripten.h>
+#include <stdint.h>
+#include "host/zol.h"
+#include "runtime/assets/assets.h"
+#include "runtime/audio/audio.h"
+#include "runtime/core/runtime.h"
+#include "runtime/sdl/frame_pacer.h"
+#include "runtime/sdl/touch_latch.h"
+#include "runtime/web/saved_files.h"
+#include "runtime/web/web_screen.h"
+#include "save/save_file.h"
+#include "state/game_view.h"
+
+namespace {
+
+constexpr uint64_t kClockPerSecond = 1000000; // the page passes its clock in microseconds
+
+const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
+
+struct WebPlayer {
+    AudioMixer mixer;
+    RtSound sound;
+    TouchLatch touch;
+    FramePacer pacer;
+    int16_t samples[PACER_MAX_BURST * AUDIO_FRAME_SAMPLES]; // the sound of the last tick's frames
+    int32_t sample_count;
+    int32_t saves_pending;    // the module changed a saved file on a frame of the last tick
+};
+
+WebPlayer g_player;
+
+} // namespace
+
+extern "C" {
+
+// Starts the game with its saved files in folder, which the page has already filled from storage.
+EMSCRIPTEN_KEEPALIVE int32_t talven_start(const char *folder, double now_us) {
+    WebPlayer *p = &g_player;
+    set_save_folder(folder);
+    assets_install_builtin();
+    audio_reset(&p->mixer);
+    p->sound = audio_rt_sound(&p->mixer);
+    rt_reset();
+    rt_set_sound(&p->sound);
+    saved_files_watch(folder);
+    pacer_start(&p->pacer, kClockPerSecond, static_cast<uint64_t>(now_us));
+    return rt_start(&kModule);
+}
+
+// Runs the frames due at clock reading now_us (0 to PACER_MAX_BURST); -1 once the module has
+// ended. The frames' sound is left in talven_samples.
+EMSCRIPTEN_KEEPALIVE int32_t talven_tick(double now_us) {
+    WebPlayer *p = &g_player;
+    p->sample_count = 0;
+    if (rt_ended()) return -1;
+    const uint32_t due = pacer_due(&p->pacer, static_cast<uint64_t>(now_us));
+    for (uint32_t i = 0; i < due; ++i) {
+        const TouchSample touch = latch_take(&p->touch);
+        rt_set_touch(touch.pressed, touch.x, touch.y);
+        const int32_t running = rt_frame();
+        audio_render(&p->mixer, p->samples + p->sample_count, AUDIO_FRAME_SAMPLES);
+        p->sample_count += AUDIO_FRAME_SAMPLES;
+        if (saved_files_changed()) p->saves_pending = 1;
+        if (!running) return -1;
+    }
+    return static_cast<int32_t>(due);
+}
+
+EMSCRIPTEN_KEEPALIVE const int16_t *talven_samples(void) { return g_player.samples; }
+EMSCRIPTEN_KEEPALIVE int32_t talven_sample_count(void) { return g_player.sample_count; }
+
+// 1 once after frames on which the module changed SCORE.DAT or CONFIG.DAT.
+EMSCRIPTEN_KEEPALIVE int32_t talven_take_saves(void) {
+    const int32_t pending = g_player.saves_pending;
+    g_player.saves_pending = 0;
+    return pending;
+}
+
+EMSCRIPTEN_KEEPALIVE void talven_press(int32_t x, int32_t y) { latch_press(&g_player.touch, x, y); }
+EMSCRIPTEN_KEEPALIVE void talven_move(int32_t x, int32_t y) { latch_move(&g_player.touch, x, y); }
+EMSCRIPTEN_KEEPALIVE void talven_release(void) { latch_release(&g_player.touch); }
+EMSCRIPTEN_KEEPALIVE int32_t talven_touch_down(void) { return g_player.touch.down; }
+
+// The host pause, as Escape, P, a hidden page or a lost focus start it.
+EMSCRIPTEN_KEEPALIVE void talven_pause(void) {
+    if (!rt_paused()) rt_request_pause();
+}
+EMSCRIPTEN_KEEPALIVE int32_t talven_paused(void) { return rt_paused(); }
+
+// The scene, scores and scene frame, for the page's tests: {scene, score, hiscore, frame}.
+EMSCRIPTEN_KEEPALIVE const uint32_t *talven_view(void) {
+    static uint32_t out[4];
+    GameView view;
+    kModule.view(&view);
+    out[0] = static_cast<uint32_t>(view.scene);
+    out[1] = view.score;
+    out[2] = view.hiscore;
+    out[3] = view.frame;
+    return out;
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t *talven_pixels(void) { return web_compose_rgba(); }
+
+} // extern "C"
