@@ -1,5 +1,5 @@
 // Aircraft: fly over the sea and drop a bomb when over the ship.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

@@ -1,46 +1,13 @@
-// The battle block: records, pools, counters and the operations on them.
+// The battle's operations and what only the battle and the tools that predict it use.
 #pragma once
 #include <stdint.h>
-
-// An enemy or an enemy shot.
-struct Actor {
-    int32_t active;
-    int32_t type;
-    int32_t x, y;
-    int32_t fx, fy;
-    int32_t bank, u, v, w, h;
-    int32_t param, timer, state, extra, phase;
-};
-
-struct Particle {
-    int32_t life;
-    int32_t color;
-    int32_t x, y;
-    int32_t fx, fy;
-    int32_t vx, vy;
-};
-
-struct Charge {
-    int32_t active;
-    int32_t x, y;
-};
-
-struct Explosion {
-    int32_t age;
-    int32_t x, y;
-};
+#include "state/battle_block.h"
 
 // The ship's travel and the charges' fall, shared with tools that predict the battle.
 constexpr int32_t SHIP_MAX_X = 216;   // the ship's left edge never passes this (24 wide, screen 240)
 constexpr int32_t SHIP_MAX_STEP = 3;  // pixels a frame
 constexpr int32_t CHARGE_SINK = 5;    // pixels a frame
 constexpr int32_t SEA_FLOOR_Y = 298;  // a charge below this bursts on the floor
-
-constexpr int32_t PARTICLE_SLOTS = 1024;
-constexpr int32_t CHARGE_SLOTS = 8;
-constexpr int32_t SHOT_SLOTS = 256;
-constexpr int32_t ENEMY_SLOTS = 64;
-constexpr int32_t EXPLOSION_SLOTS = 64;
 
 enum EnemyType : int32_t {
     ENEMY_SUBMARINE_WEST = 0,
@@ -60,58 +27,6 @@ enum ShotType : int32_t {
     SHOT_HOMING = 2,
     SHOT_TYPES = 3,
 };
-
-// Everything reset_battle clears, in declaration order.
-struct BattleBlock {
-    uint16_t frame;
-    int32_t level;
-    int32_t level_timer;
-    int32_t ship_x;
-    int32_t ship_y;
-    int32_t ship_dir;
-    int32_t bob;
-    int32_t touch_held;
-    int32_t death;
-    Particle particles[PARTICLE_SLOTS];
-    int32_t particle_next;
-    Charge charges[CHARGE_SLOTS];
-    int32_t charge_next;
-    Actor shots[SHOT_SLOTS];
-    int32_t shot_next;
-    Actor enemies[ENEMY_SLOTS];
-    int32_t enemy_next;
-    Explosion explosions[EXPLOSION_SLOTS];
-    int32_t explosion_next;
-    int32_t hits;
-    int32_t misses;
-    int32_t slide_x;
-};
-
-extern BattleBlock g_battle;
-
-// The members under their own names.
-inline uint16_t &g_frame = g_battle.frame;
-inline int32_t &g_level = g_battle.level;
-inline int32_t &g_level_timer = g_battle.level_timer;
-inline int32_t &g_ship_x = g_battle.ship_x;
-inline int32_t &g_ship_y = g_battle.ship_y;
-inline int32_t &g_ship_dir = g_battle.ship_dir;
-inline int32_t &g_bob = g_battle.bob;
-inline int32_t &g_touch_held = g_battle.touch_held;
-inline int32_t &g_death = g_battle.death;
-inline Particle (&g_particles)[PARTICLE_SLOTS] = g_battle.particles;
-inline int32_t &g_particle_next = g_battle.particle_next;
-inline Charge (&g_charges)[CHARGE_SLOTS] = g_battle.charges;
-inline int32_t &g_charge_next = g_battle.charge_next;
-inline Actor (&g_shots)[SHOT_SLOTS] = g_battle.shots;
-inline int32_t &g_shot_next = g_battle.shot_next;
-inline Actor (&g_enemies)[ENEMY_SLOTS] = g_battle.enemies;
-inline int32_t &g_enemy_next = g_battle.enemy_next;
-inline Explosion (&g_explosions)[EXPLOSION_SLOTS] = g_battle.explosions;
-inline int32_t &g_explosion_next = g_battle.explosion_next;
-inline int32_t &g_hits = g_battle.hits;
-inline int32_t &g_misses = g_battle.misses;
-inline int32_t &g_slide_x = g_battle.slide_x;
 
 using BehaviourFn = int32_t (*)(Actor *);
 

@@ -1,5 +1,5 @@
 // One battle frame: input, level, spawns, sweeps, steering, drop, death, demo overlay, status.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "draw/backdrop.h"
 #include "draw/text.h"

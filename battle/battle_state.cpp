@@ -1,6 +1,6 @@
 // The battle block, its reset at the start of every battle, and the level counter.
 #include <string.h>
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

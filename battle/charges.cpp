@@ -1,5 +1,5 @@
 // The player's depth charges: the drop below the ship and the sinking sweep.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

@@ -1,5 +1,5 @@
 // The enemy ring: spawner, behaviour table, and the sweep with charge hits and ship contact.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

@@ -1,9 +1,9 @@
 // The explosion ring: blasts that score, spark, and chain through the enemies in their core.
-#include "battle/arith.h"
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "host/zol.h"
 #include "scene/scene.h"
+#include "state/arith.h"
+#include "state/state.h"
 
 constexpr int32_t CHAIN_FIRST_AGE = 19;
 constexpr int32_t CHAIN_LAST_AGE = 29;

@@ -1,5 +1,5 @@
 // Homing shots: launched sideways by hoppers, they steer towards the ship, then fly straight.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

@@ -1,5 +1,5 @@
 // Hoppers: jump along the sea floor, launching two homing shots at the top of every jump.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

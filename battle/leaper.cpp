@@ -1,5 +1,5 @@
 // Leapers: swim, rise, leap out of the water in an arc and fall back in, trailing bubbles.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

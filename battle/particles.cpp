@@ -1,5 +1,5 @@
 // The particle ring: single pixels that fly straight and fade down a ramp.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

@@ -1,5 +1,5 @@
 // The enemy-shot ring: spawner, behaviour table, and the sweep with ship and charge hits.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

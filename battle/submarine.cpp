@@ -1,5 +1,5 @@
 // Submarines: cruise with propeller and bubbles, firing torpedoes up at the ship overhead.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
 

@@ -1,6 +1,6 @@
 // The status line: score, high score and level across the top of the screen.
-#include "battle/battle.h"
 #include "draw/text.h"
+#include "state/state.h"
 
 constexpr uint32_t SCORE_MAX = 99999999;
 

@@ -1,9 +1,6 @@
-// Bitmap text on either layer and the status line with score and level.
+// Bitmap text on either layer and the status line.
 #pragma once
 #include <stdint.h>
-
-extern uint32_t g_score;
-extern uint32_t g_hiscore;
 
 void put_text(int32_t x, int32_t y, const char *format, ...) __attribute__((format(printf, 3, 4)));
 void put_text_bg(int32_t x, int32_t y, const char *format, ...) __attribute__((format(printf, 3, 4)));

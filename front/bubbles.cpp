@@ -1,5 +1,5 @@
 // The title's rising bubbles: a ring of 64 slots that refuses when full.
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "front/front.h"
 #include "host/zol.h"
 

@@ -1,7 +1,7 @@
 // The configuration screen: four settings switched by tapping the unselected value, and RETURN.
 #include <string.h>
 
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "draw/backdrop.h"
 #include "draw/text.h"

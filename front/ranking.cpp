@@ -1,7 +1,7 @@
 // The local ranking with the current score marked, the ranking screen and the result screen.
 #include <string.h>
 
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "battle/battle.h"
 #include "draw/backdrop.h"
 #include "draw/text.h"

@@ -1,5 +1,4 @@
 // Start-up: the ranking, the high score and the settings from their files.
-#include "draw/text.h"
 #include "save/save.h"
 #include "save/save_file.h"
 

@@ -1,8 +1,6 @@
 // The local ranking: entering a finished game's score with its date stamp.
 #include <stdio.h>
 #include <string.h>
-#include "battle/battle.h"
-#include "draw/text.h"
 #include "save/save.h"
 #include "save/save_file.h"
 

@@ -1,28 +1,8 @@
-// The ranking and settings records and their files SCORE.DAT and CONFIG.DAT.
+// The ranking and settings files SCORE.DAT and CONFIG.DAT: loading, the ranking insertion, the date stamp.
 #pragma once
 #include <stdint.h>
 #include <time.h>
-
-struct Config {
-    int32_t sound;
-    int32_t input;
-    int32_t guide;
-    int32_t quick_retry;
-};
-
-struct RankEntry {
-    char date[12];
-    int32_t level;
-    uint32_t score;
-};
-
-static_assert(sizeof(Config) == 16, "CONFIG.DAT is 16 bytes");
-static_assert(sizeof(RankEntry) == 20, "a ranking row is 20 bytes");
-
-constexpr int32_t RANK_ROWS = 16;
-
-extern Config g_config;
-extern RankEntry g_ranking[RANK_ROWS];
+#include "state/state.h"
 
 void load_saved_data(void);
 void record_score(void);

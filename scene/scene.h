@@ -1,6 +1,7 @@
-// The scene machine's shared state: scene numbers, touch record, attract flag, demo input, scene table.
+// The scene machine: scene numbers, the touch record, the attract skip's reading, the scene table.
 #pragma once
 #include <stdint.h>
+#include "state/state.h"
 
 enum SceneId : int32_t {
     SCENE_SOUND_SELECT = 0,
@@ -30,9 +31,5 @@ struct TouchState {
 
 using SceneFn = int32_t (*)(void);
 
-extern int32_t g_scene;
-extern int32_t g_attract;
-extern const uint8_t *g_demo;   // demo input from data slot 0, or null
-extern int32_t g_demo_size;     // its size in bytes as the host reported it
 extern TouchState g_skip_touch; // the attract skip's previous reading
 extern const SceneFn scene_table[SCENE_COUNT];

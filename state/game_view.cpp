@@ -1,9 +1,6 @@
 // The read-only game view, filled from the module's globals.
 #include "state/game_view.h"
-#include "battle/battle.h"
-#include "draw/text.h"
-#include "save/save.h"
-#include "scene/scene.h"
+#include "state/state.h"
 
 void read_game_view(GameView *out) {
     out->scene = g_scene;

@@ -2,10 +2,10 @@
 #include "tests/battle/battle_fixture.h"
 
 #include "draw/backdrop.h"
-#include "draw/text.h"
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 namespace {
 

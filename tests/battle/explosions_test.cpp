@@ -1,9 +1,9 @@
 // Particles and explosions: fading, awards, the 44 passes, the core and the chain.
 #include "tests/battle/battle_fixture.h"
 
-#include "draw/text.h"
 #include "host/zol.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 TEST_F(BattleTest, ParticleFadesOnOddFramesAndMovesByArithmeticShift) {
     struct Case {

@@ -2,7 +2,7 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <climits>
-#include "battle/arith.h"
+#include "state/arith.h"
 #include "host/zol.h"
 
 static size_t effects(int32_t n) {

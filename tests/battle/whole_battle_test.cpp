@@ -2,9 +2,9 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <cstring>
-#include "draw/text.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 namespace {
 

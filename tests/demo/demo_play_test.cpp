@@ -4,10 +4,10 @@
 
 #include "battle/battle.h"
 #include "draw/backdrop.h"
-#include "draw/text.h"
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
 #include "scene/scene.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 #include "tools/demo_search/search.h"
 

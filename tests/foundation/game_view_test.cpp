@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "save/save.h"
 #include "scene/scene.h"
 #include "state/game_view.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 
 class GameViewTest : public ModuleTest {};

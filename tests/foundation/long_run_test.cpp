@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <random>
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 
 // The sanitizer build turns any undefined behaviour on the way into a failure.

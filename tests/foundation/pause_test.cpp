@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/pause.h"
 #include "scene/scene.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 
 class PauseTest : public ModuleTest {

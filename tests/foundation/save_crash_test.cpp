@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "save/save.h"
 #include "save/save_file.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 
 namespace {

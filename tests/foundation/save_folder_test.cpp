@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
-#include "draw/text.h"
 #include "save/save.h"
 #include "save/save_file.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "save/save.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 
 static std::string row_bytes(const char *date, int32_t level, uint32_t score) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "battle/battle.h"
 #include "draw/text.h"
+#include "state/state.h"
 #include "tests/support/module_state.h"
 
 using Lines = std::vector<std::string>;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "front/front.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 class FrontFlowTest : public ModuleTest {
 protected:

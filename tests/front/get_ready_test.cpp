@@ -2,10 +2,10 @@
 #include "tests/front/screen_reader.h"
 
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "front/front.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 class GetReadyTest : public FrontTest {
 protected:

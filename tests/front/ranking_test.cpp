@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "front/front.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 class RankingTest : public FrontTest {
 protected:

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "draw/text.h"
 #include "front/front.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 class TitleTest : public FrontTest {
 protected:

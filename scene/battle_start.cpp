@@ -1,10 +1,10 @@
 // A battle begun by the host, as GAME START and the get-ready screen would begin it.
-#include "state/battle_start.h"
-#include "draw/text.h"
+#include "scene/battle_start.h"
 #include "front/front.h"
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 void start_battle(const BattleStart *start) {
     g_config = Config{start->sound, start->input, start->guide, start->quick_retry};

@@ -1,4 +1,4 @@
-// Starting a battle from outside the scene flow, for a replay: a write entry of the static library beside the game view.
+// Starting a battle from outside the scene flow, for a replay: a write entry of the static library.
 #pragma once
 #include <stdint.h>
 

@@ -1,0 +1,32 @@
+#!/bin/bash
+# The module's folders include one way: host/ at the bottom, then state/, then draw/ and save/,
+# then scene/, front/ and battle/. Reports every include of a higher folder's header, or of
+# anything outside the module, and fails when there is one.
+set -u
+root=${1:?usage: check_layers.sh SOURCE_DIR}
+declare -A level=([host]=0 [state]=1 [draw]=2 [save]=2 [scene]=3 [front]=3 [battle]=3)
+bad=0
+checked=0
+for folder in "${!level[@]}"; do
+    for file in "$root/$folder"/*.h "$root/$folder"/*.cpp; do
+        [ -e "$file" ] || continue
+        checked=$((checked + 1))
+        while IFS= read -r line; do
+            path=${line#*\"}
+            path=${path%%\"*}
+            target=${path%%/*}
+            if [ -z "${level[$target]+set}" ]; then
+                echo "${file#"$root"/}: includes $path from outside the module"
+                bad=1
+            elif [ "${level[$target]}" -gt "${level[$folder]}" ]; then
+                echo "${file#"$root"/}: $folder/ includes $path of the higher folder $target/"
+                bad=1
+            fi
+        done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed 's/[[:space:]]*$//')
+    done
+done
+if [ "$checked" -eq 0 ]; then
+    echo "no module sources under $root"
+    exit 1
+fi
+exit $bad
