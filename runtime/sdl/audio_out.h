@@ -7,3 +7,5 @@
 // reason in message[size] when there is no usable device; the game then plays silently.
 int32_t audio_out_open(char *message, size_t size);
 void audio_out_close(void);
+// The share of the mixer's output that is heard, 0 to 100 per cent; kept across open and close.
+void audio_out_set_level(int32_t percent);

@@ -1,46 +1,34 @@
 // talven, the desktop player: the game module on the runtime core in an SDL window.
 #include <SDL.h>
-#include <errno.h>
 #include <limits.h>
-#include <stdlib.h>
-#include <stdarg.h>
+#include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+#include <string>
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
 #include "runtime/core/runtime.h"
+#include "runtime/replay/replay.h"
 #include "runtime/sdl/audio_out.h"
 #include "runtime/sdl/data_dir.h"
 #include "runtime/sdl/demo_file.h"
 #include "runtime/sdl/frame_pacer.h"
 #include "runtime/sdl/options.h"
-#include "runtime/sdl/screenshot.h"
-#include "runtime/sdl/touch_latch.h"
-#include "runtime/sdl/window.h"
+#include "runtime/sdl/player.h"
+#include "runtime/sdl/prefs.h"
+#include "runtime/sdl/quiet_stderr.h"
+#include "runtime/sdl/resume.h"
 #include "save/save_file.h"
 #include "state/game_view.h"
 
 static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
-struct Player {
-    PlayerWindow window;
-    TouchLatch touch;
-    SDL_FingerID finger; // the finger that is the touch, while touch.down comes from a finger
-    int32_t finger_down;
-    int32_t quit;
-    char data_dir[4096];
-    int32_t scratch;     // data_dir is a throw-away directory: nothing is kept
-};
-
-__attribute__((format(printf, 1, 2))) static void say(const char *fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    fputs("talven: ", stderr);
-    vfprintf(stderr, fmt, args);
-    fputc('\n', stderr);
-    va_end(args);
-}
+// The session ending (a hang-up) ends the player as closing the window does, so the game is kept;
+// SDL turns SIGINT and SIGTERM into a quit event itself.
+static volatile sig_atomic_t g_hang_up;
+static void on_hang_up(int) { g_hang_up = 1; }
 
 // The module keeps its files in the data directory by name, so the player keeps its own
 // working directory (where SDL's disk audio driver and the like write). The directory is made
@@ -60,9 +48,9 @@ static int32_t enter_data_dir(Player *p, const char *override_dir) {
         if (use_data_dir(p)) return 1;
         snprintf(reason, sizeof reason, "the data directory's name is too long");
     }
-    say("%s; scores and settings will not be kept this time", reason);
+    player_say("%s; scores and settings will not be kept this time", reason);
     if (!make_scratch_dir(p->data_dir, sizeof p->data_dir) || !use_data_dir(p)) {
-        say("cannot make a temporary directory either");
+        player_say("cannot make a temporary directory either");
         return 0;
     }
     p->scratch = 1;
@@ -73,129 +61,68 @@ static int32_t load_assets(const PlayerOptions &options) {
     char message[512];
     assets_install_builtin();
     if (options.assets_dir && !assets_install_dir(options.assets_dir, message, sizeof message)) {
-        say("%s", message);
+        player_say("%s", message);
         return 0;
     }
     if (options.demo_file && !demo_file_install(options.demo_file, message, sizeof message)) {
-        say("%s", message);
+        player_say("%s", message);
         return 0;
     }
     return 1;
 }
 
-static void request_pause(void) {
-    if (!rt_paused()) rt_request_pause();
-}
-
-static void take_screenshot(Player *p) {
-    char path[4200];
-    char message[512];
-    if (save_screenshot(p->data_dir, path, sizeof path, message, sizeof message)) {
-        printf("talven: screenshot saved to %s\n", path);
-        fflush(stdout);
-    } else {
-        say("screenshot not saved: %s", message);
-    }
-}
-
-static void on_key(Player *p, const SDL_KeyboardEvent &key) {
-    if (key.repeat) return;
-    const SDL_Keycode code = key.keysym.sym;
-    if (code == SDLK_ESCAPE || code == SDLK_p) request_pause();
-    if (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
-        window_toggle_fullscreen(&p->window);
-    }
-    if (code == SDLK_F12) take_screenshot(p);
-}
-
-// Losing the window also lifts the touch: the release of a button held while the focus moved
-// away may never arrive.
-static void on_window(Player *p, const SDL_WindowEvent &event) {
-    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_MINIMIZED) {
-        latch_release(&p->touch);
-        p->finger_down = 0;
-        request_pause();
-    }
-}
-
-static void on_mouse_button(Player *p, const SDL_MouseButtonEvent &button) {
-    // Touches also arrive as synthetic mouse events; the finger events handle those.
-    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT || p->finger_down) return;
-    int32_t x, y;
-    window_mouse_to_screen(&p->window, button.x, button.y, &x, &y);
-    if (button.type == SDL_MOUSEBUTTONDOWN) {
-        latch_press(&p->touch, x, y);
-    } else {
-        latch_move(&p->touch, x, y);
-        latch_release(&p->touch);
-    }
-}
-
-static void on_mouse_motion(Player *p, const SDL_MouseMotionEvent &motion) {
-    if (motion.which == SDL_TOUCH_MOUSEID || p->finger_down) return;
-    int32_t x, y;
-    window_mouse_to_screen(&p->window, motion.x, motion.y, &x, &y);
-    latch_move(&p->touch, x, y);
-}
-
-// The first finger down is the touch until it lifts; other fingers are ignored.
-static void on_finger(Player *p, const SDL_TouchFingerEvent &finger) {
-    if (p->finger_down && finger.fingerId != p->finger) return;
-    if (!p->finger_down && (finger.type != SDL_FINGERDOWN || p->touch.down)) return;
-    int32_t x, y;
-    window_finger_to_screen(&p->window, finger.x, finger.y, &x, &y);
-    if (finger.type == SDL_FINGERDOWN) {
-        p->finger = finger.fingerId;
-        p->finger_down = 1;
-        latch_press(&p->touch, x, y);
-    } else {
-        latch_move(&p->touch, x, y);
-        if (finger.type == SDL_FINGERUP) {
-            latch_release(&p->touch);
-            p->finger_down = 0;
+// The headless runner as built beside the player: installed in the same folder, or in the
+// build tree's runtime/headless.
+static std::string headless_path(void) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        std::string dir(self);
+        dir.resize(dir.rfind('/'));
+        for (const std::string &candidate : {dir + "/talven-headless", dir + "/../headless/talven-headless"}) {
+            char full[PATH_MAX];
+            if (access(candidate.c_str(), X_OK) == 0 && realpath(candidate.c_str(), full)) return full;
         }
     }
+    return "talven-headless";
 }
 
-static void handle_events(Player *p) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT: p->quit = 1; break;
-        case SDL_KEYDOWN: on_key(p, event.key); break;
-        case SDL_WINDOWEVENT: on_window(p, event.window); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: on_mouse_button(p, event.button); break;
-        case SDL_MOUSEMOTION: on_mouse_motion(p, event.motion); break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: on_finger(p, event.tfinger); break;
-        default: break;
-        }
+// SDL falls back to drawing nowhere when it finds no display; that counts as none unless the
+// user asked for such a driver by name. The display libraries' own complaints are kept quiet:
+// the player says what happened in one line.
+static int32_t init_video(void) {
+    QuietStderr quiet;
+    quiet_begin(&quiet);
+    const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    quiet_end(&quiet);
+    const char *display = getenv("DISPLAY"), *wayland = getenv("WAYLAND_DISPLAY");
+    const char *driver = started == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char *wanted = SDL_getenv("SDL_VIDEODRIVER");
+    const int32_t invisible = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+    if (started == 0 && !(invisible && !(wanted && strstr(wanted, driver)))) return 1;
+    if (started == 0) SDL_Quit();
+    if (display && display[0]) {
+        player_say("cannot open the display %s named by DISPLAY", display);
+    } else if (wayland && wayland[0]) {
+        player_say("cannot open the display %s named by WAYLAND_DISPLAY", wayland);
+    } else {
+        player_say("no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
-}
-
-// Runs the frames that are due; returns 0 once the module has ended.
-static int32_t run_due_frames(Player *p, uint32_t due) {
-    for (uint32_t i = 0; i < due; ++i) {
-        const TouchSample touch = latch_take(&p->touch);
-        rt_set_touch(touch.pressed, touch.x, touch.y);
-        if (!rt_frame()) return 0;
-    }
-    return 1;
+    return 0;
 }
 
 static void play(Player *p) {
     FramePacer pacer;
     pacer_start(&pacer, SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
-    while (!p->quit) {
-        handle_events(p);
-        if (p->quit) break;
+    while (!p->quit && !g_hang_up) {
+        player_handle_events(p);
+        if (p->quit || g_hang_up) break;
         const uint32_t due = pacer_due(&pacer, SDL_GetPerformanceCounter());
-        if (!run_due_frames(p, due)) return;
-        if (due > 0 && !(SDL_GetWindowFlags(p->window.window) & SDL_WINDOW_MINIMIZED)) {
-            window_present(&p->window);
+        for (uint32_t i = 0; i < due; ++i) {
+            if (!player_frame(p)) return;
         }
+        if (due > 0 && !(SDL_GetWindowFlags(p->window.window) & SDL_WINDOW_MINIMIZED)) player_present(p);
         // Sleep through what is left of the frame after drawing (and vsync, if any) took its
         // share; a millisecond early rather than late.
         const uint64_t ticks = pacer_ticks_to_next(&pacer, SDL_GetPerformanceCounter());
@@ -206,49 +133,80 @@ static void play(Player *p) {
             SDL_Delay(1);
         }
     }
-    rt_stop();
 }
 
-// SDL falls back to drawing nowhere when it finds no display; that counts as none unless the
-// user asked for such a driver by name.
-static int32_t init_video(void) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        say("no display to show the game on (%s)", SDL_GetError());
-        return 0;
+static void load_prefs(char *path, size_t size, PlayerPrefs *prefs) {
+    *prefs = prefs_defaults();
+    if (!prefs_path(getenv("XDG_CONFIG_HOME"), getenv("HOME"), path, size)) return;
+    char message[600];
+    const int32_t ignored = prefs_load(path, prefs, message, sizeof message);
+    if (ignored < 0) {
+        player_say("%s; the player's defaults are used", message);
+    } else if (ignored > 0) {
+        player_say("%s: %d line%s ignored (%s)", path, ignored, ignored == 1 ? "" : "s", message);
     }
-    const char *driver = SDL_GetCurrentVideoDriver();
-    const char *wanted = SDL_getenv("SDL_VIDEODRIVER");
-    const int32_t invisible = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
-    if (invisible && !(wanted && strstr(wanted, driver))) {
-        say("no display to show the game on (set DISPLAY or WAYLAND_DISPLAY)");
-        SDL_Quit();
-        return 0;
-    }
-    return 1;
 }
 
 static int run(const PlayerOptions &options) {
     static Player player;
     Player *p = &player;
-    // Assets first: relative paths on the command line mean the directory the player started in.
+    Replay replay;
+    std::string why;
+    // Files first: relative paths on the command line mean the directory the player started in.
     if (!load_assets(options)) return OPTIONS_EXIT_BAD;
+    if (options.replay_file && !replay_read_file(options.replay_file, &replay, &why)) {
+        player_say("%s", why.c_str());
+        return OPTIONS_EXIT_BAD;
+    }
     if (!init_video()) {
-        say("to run the game without a window, use the headless runner: talven-headless --help");
+        player_say("to run the game without a window, use the headless runner: %s --help", headless_path().c_str());
         return 1;
     }
+    char prefs_file[4096] = "";
+    PlayerPrefs prefs;
+    load_prefs(prefs_file, sizeof prefs_file, &prefs);
     if (!enter_data_dir(p, options.data_dir)) {
         SDL_Quit();
         return 1;
     }
     char message[512];
-    if (!window_open(&p->window, options.scale, options.fullscreen, message, sizeof message)) {
-        say("%s", message);
+    const int32_t scale = options.scale > 0 ? options.scale : prefs.scale;
+    const int32_t fullscreen = options.fullscreen || prefs.fullscreen;
+    int32_t lowered_from = 0;
+    if (!window_open(&p->window, scale, fullscreen, &lowered_from, message, sizeof message)) {
+        player_say("%s", message);
         SDL_Quit();
         return 1;
     }
-    if (!audio_out_open(message, sizeof message)) say("%s; the game plays silently", message);
+    if (lowered_from) {
+        player_say("a window %d times the screen does not fit the desktop; it is %d times instead", lowered_from,
+                   window_scale(&p->window));
+    }
+    if (!audio_out_open(message, sizeof message)) player_say("%s; the game plays silently", message);
+    signal(SIGHUP, on_hang_up);
+    player_begin(p, prefs);
     rt_start(&kModule);
+    if (options.replay_file) {
+        set_save_folder(nullptr); // a replay never writes the ranking
+        player_watch(p, replay);
+    } else if (!p->scratch) {
+        p->keep_replays = 1;
+        if (resume_load(p->data_dir, message, sizeof message) != RESUME_NONE) player_say("%s", message);
+    }
     play(p);
+    // Leaving in the middle of a game keeps it for the next start.
+    if (!options.replay_file && !p->scratch && resume_worth_keeping()) {
+        if (resume_save(p->data_dir, message, sizeof message)) {
+            player_note("the game in progress is kept for the next start");
+        } else {
+            player_say("the game in progress could not be kept: %s", message);
+        }
+    }
+    rt_stop();
+    player_end(p);
+    p->prefs.fullscreen = p->window.fullscreen;
+    p->prefs.scale = window_scale(&p->window);
+    if (prefs_file[0] && !prefs_save(prefs_file, p->prefs, message, sizeof message)) player_say("%s", message);
     audio_out_close();
     window_close(&p->window);
     if (p->scratch) remove_scratch_dir(p->data_dir);
@@ -261,7 +219,8 @@ int main(int argc, char **argv) {
     char message[512];
     switch (parse_options(argc, argv, &options, message, sizeof message)) {
     case OPTIONS_HELP: fputs(options_usage(), stdout); return 0;
-    case OPTIONS_BAD: say("%s", message); return OPTIONS_EXIT_BAD;
+    case OPTIONS_VERSION: printf("talven %s\n", replay_game_version()); return 0;
+    case OPTIONS_BAD: player_say("%s", message); return OPTIONS_EXIT_BAD;
     case OPTIONS_RUN: break;
     }
     return run(options);

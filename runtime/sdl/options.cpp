@@ -11,18 +11,34 @@ const char *options_usage(void) {
            "Play Talven in a window. The left mouse button (or a finger) is the touch panel.\n"
            "\n"
            "  --help            show this help and exit\n"
+           "  --version         show the game version and exit\n"
            "  --scale N         show the 240 x 320 screen N times larger (1 to 16; default: the\n"
-           "                    largest that fits the desktop, at least 2)\n"
+           "                    last scale used, else the largest that fits the desktop, at least 2)\n"
            "  --fullscreen      start in full screen\n"
-           "  --data-dir DIR    keep SCORE.DAT, CONFIG.DAT and screenshots in DIR (default:\n"
-           "                    $XDG_DATA_HOME/talven, or ~/.local/share/talven)\n"
+           "  --data-dir DIR    keep scores, settings, screenshots, captures and replays in DIR\n"
+           "                    (default: $XDG_DATA_HOME/talven, or ~/.local/share/talven)\n"
            "  --assets DIR      replace built-in sheets, palette or demo with the files in DIR\n"
            "  --demo FILE       use FILE as the recorded demo play\n"
+           "  --replay FILE     watch a replay of a battle instead of playing (nothing is saved)\n"
            "\n"
-           "Keys: Escape or P pauses, F11 or Alt+Enter toggles full screen, F12 saves a screenshot.\n";
+           "Keys and buttons:\n"
+           "  mouse, finger          the touch panel: hold to steer, release to drop a charge\n"
+           "  arrow keys, d-pad, left stick   move the virtual finger (shown as a cursor)\n"
+           "  Space, Enter, pad A    hold the virtual finger down\n"
+           "  Escape, P, pad Start   pause; while paused, RESUME\n"
+           "  minus, plus, pad shoulder buttons   sound down and up; M mutes the player\n"
+           "  F9                     start or stop a GIF capture (a minute at most)\n"
+           "  F11, Alt+Enter         full screen on and off\n"
+           "  F12                    screenshot\n"
+           "  Tab, pad Y             fast-forward while watching a replay; Escape leaves it\n"
+           "\n"
+           "Files: SCORE.DAT and CONFIG.DAT (the game's), screenshots, captures/ and replays/ in the\n"
+           "data directory; resume.snapshot there keeps a game left by closing the window. The\n"
+           "player's own preferences are in $XDG_CONFIG_HOME/talven/player.ini\n"
+           "(~/.config/talven/player.ini). See docs/player.md.\n";
 }
 
-enum OptionKind { KIND_HELP, KIND_SCALE, KIND_FULLSCREEN, KIND_DATA_DIR, KIND_ASSETS, KIND_DEMO };
+enum OptionKind { KIND_HELP, KIND_VERSION, KIND_SCALE, KIND_FULLSCREEN, KIND_DATA_DIR, KIND_ASSETS, KIND_DEMO, KIND_REPLAY };
 
 struct OptionSpec {
     const char *name;
@@ -32,11 +48,13 @@ struct OptionSpec {
 
 static const OptionSpec kOptions[] = {
     {"--help",       KIND_HELP,       0},
+    {"--version",    KIND_VERSION,    0},
     {"--scale",      KIND_SCALE,      1},
     {"--fullscreen", KIND_FULLSCREEN, 0},
     {"--data-dir",   KIND_DATA_DIR,   1},
     {"--assets",     KIND_ASSETS,     1},
     {"--demo",       KIND_DEMO,       1},
+    {"--replay",     KIND_REPLAY,     1},
 };
 
 static const OptionSpec *find_option(const char *arg, size_t name_len) {
@@ -51,7 +69,7 @@ static int32_t parse_scale(const char *text, int32_t *scale) {
 }
 
 OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char *message, size_t size) {
-    *options = PlayerOptions{0, 0, nullptr, nullptr, nullptr};
+    *options = PlayerOptions{0, 0, nullptr, nullptr, nullptr, nullptr};
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         const char *equals = strchr(arg, '=');
@@ -81,6 +99,7 @@ OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char 
         }
         switch (spec->kind) {
         case KIND_HELP: return OPTIONS_HELP;
+        case KIND_VERSION: return OPTIONS_VERSION;
         case KIND_SCALE:
             if (!parse_scale(value, &options->scale)) {
                 snprintf(message, size, "--scale needs a whole number from 1 to %d, not '%s'",
@@ -92,6 +111,7 @@ OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char 
         case KIND_DATA_DIR: options->data_dir = value; break;
         case KIND_ASSETS: options->assets_dir = value; break;
         case KIND_DEMO: options->demo_file = value; break;
+        case KIND_REPLAY: options->replay_file = value; break;
         }
     }
     return OPTIONS_RUN;

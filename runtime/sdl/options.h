@@ -9,9 +9,10 @@ struct PlayerOptions {
     const char *data_dir;   // null: the default data directory
     const char *assets_dir; // null: built-in assets only
     const char *demo_file;  // null: the built-in demo
+    const char *replay_file; // null: play; else watch this replay
 };
 
-enum OptionsResult { OPTIONS_RUN, OPTIONS_HELP, OPTIONS_BAD };
+enum OptionsResult { OPTIONS_RUN, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_BAD };
 
 constexpr int OPTIONS_EXIT_BAD = 2; // exit status for a bad command line
 

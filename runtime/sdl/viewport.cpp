@@ -15,6 +15,12 @@ int32_t pick_window_scale(int32_t area_w, int32_t area_h) {
     return s;
 }
 
+int32_t fit_window_scale(int32_t wanted, int32_t area_w, int32_t area_h) {
+    const int32_t fits = largest_fit(area_w, area_h);
+    if (wanted > fits) wanted = fits;
+    return wanted < 1 ? 1 : wanted;
+}
+
 Viewport fit_viewport(int32_t window_w, int32_t window_h) {
     int32_t s = largest_fit(window_w, window_h);
     if (s < 1) s = 1;

@@ -14,6 +14,9 @@ struct Viewport {
 // VIEW_MIN_AUTO_SCALE and at most VIEW_MAX_SCALE.
 int32_t pick_window_scale(int32_t area_w, int32_t area_h);
 
+// A scale asked for, lowered to the largest whole scale whose window fits the area, but at least 1.
+int32_t fit_window_scale(int32_t wanted, int32_t area_w, int32_t area_h);
+
 // The picture in a window of that size: the largest whole scale that fits (1 when none does),
 // centred.
 Viewport fit_viewport(int32_t window_w, int32_t window_h);

@@ -1,17 +1,54 @@
 // SDL window, renderer and streaming texture for the desktop player.
 #include "runtime/sdl/window.h"
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <stdio.h>
 #include <string.h>
 #include "runtime/core/runtime.h"
+#if TALVEN_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 // Room left on the desktop for the title bar and panels when choosing the first scale.
 constexpr int32_t WINDOW_DECORATION_ROOM = 64;
 
-static int32_t desktop_scale(void) {
+// The scale for the first window: the largest that fits the desktop when none is asked for, a
+// scale asked for lowered when its window would not fit.
+static int32_t desktop_scale(int32_t wanted, int32_t *lowered_from) {
+    if (lowered_from) *lowered_from = 0;
     SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return VIEW_MIN_AUTO_SCALE;
-    return pick_window_scale(area.w, area.h - WINDOW_DECORATION_ROOM);
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return wanted > 0 ? wanted : VIEW_MIN_AUTO_SCALE;
+    const int32_t room_h = area.h - WINDOW_DECORATION_ROOM;
+    if (wanted <= 0) return pick_window_scale(area.w, room_h);
+    const int32_t fits = fit_window_scale(wanted, area.w, room_h);
+    if (fits < wanted && lowered_from) *lowered_from = wanted;
+    return fits;
+}
+
+// Whether a window manager runs, which is what turns a full-screen request into a window over
+// the whole display. Only X11 can be without one; elsewhere the system does it.
+static int32_t window_manager_runs(SDL_Window *window) {
+#if TALVEN_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1;
+    Display *display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                       &format, &count, &after, &data);
+    const int32_t runs = got == Success && data && count == 1;
+    if (data) XFree(data);
+    return runs;
+#else
+    (void)window;
+    return 1;
+#endif
 }
 
 // OpenGL drawn by the CPU (virtual displays, machines without a driver) spends far more time
@@ -70,13 +107,14 @@ static void set_ship_icon(SDL_Window *window) {
     SDL_FreeSurface(icon);
 }
 
-int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, char *message, size_t size) {
+int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, int32_t *lowered_from, char *message,
+                    size_t size) {
     *w = PlayerWindow{};
-    if (scale <= 0) scale = desktop_scale();
+    scale = desktop_scale(scale, lowered_from);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // On high-density displays the picture is scaled in device pixels, so it stays sharp.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen comes after the window is made, so there is a window to return to.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     w->window = SDL_CreateWindow("Talven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  RT_SCREEN_W * scale, RT_SCREEN_H * scale, flags);
     if (!w->window) {
@@ -95,6 +133,7 @@ int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, char *me
         window_close(w);
         return 0;
     }
+    if (fullscreen) window_set_fullscreen(w, 1);
     return 1;
 }
 
@@ -105,11 +144,46 @@ void window_close(PlayerWindow *w) {
     *w = PlayerWindow{};
 }
 
-void window_toggle_fullscreen(PlayerWindow *w) {
-    const Uint32 now = SDL_GetWindowFlags(w->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(w->window, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void window_set_fullscreen(PlayerWindow *w, int32_t on) {
+    if (!on == !w->fullscreen) return;
+    if (on) {
+        SDL_GetWindowPosition(w->window, &w->windowed_x, &w->windowed_y);
+        SDL_GetWindowSize(w->window, &w->windowed_w, &w->windowed_h);
+        SDL_Rect display;
+        w->own_fullscreen = !window_manager_runs(w->window) &&
+                            SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w->window), &display) == 0;
+        if (w->own_fullscreen) {
+            // Without a window manager a full-screen request changes SDL's idea of the size but
+            // not the window; moving and sizing the window itself changes both.
+            SDL_SetWindowBordered(w->window, SDL_FALSE);
+            SDL_SetWindowPosition(w->window, display.x, display.y);
+            SDL_SetWindowSize(w->window, display.w, display.h);
+        } else {
+            SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    } else {
+        if (w->own_fullscreen) {
+            SDL_SetWindowBordered(w->window, SDL_TRUE);
+        } else {
+            SDL_SetWindowFullscreen(w->window, 0);
+        }
+        SDL_SetWindowSize(w->window, w->windowed_w, w->windowed_h);
+        SDL_SetWindowPosition(w->window, w->windowed_x, w->windowed_y);
+        w->own_fullscreen = 0;
+    }
+    w->fullscreen = on != 0;
 }
 
+void window_toggle_fullscreen(PlayerWindow *w) { window_set_fullscreen(w, !w->fullscreen); }
+
+int32_t window_scale(const PlayerWindow *w) {
+    int ww = w->windowed_w, wh = w->windowed_h;
+    if (!w->fullscreen) SDL_GetWindowSize(w->window, &ww, &wh);
+    return fit_viewport(ww, wh).scale;
+}
+
+// The drawable size is asked for every time: after a toggle or a resize it is the only size
+// that is sure to be the window's.
 static Viewport output_viewport(const PlayerWindow *w, int32_t *out_w, int32_t *out_h) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w->renderer, &ow, &oh);
@@ -118,9 +192,7 @@ static Viewport output_viewport(const PlayerWindow *w, int32_t *out_w, int32_t *
     return fit_viewport(ow, oh);
 }
 
-void window_present(PlayerWindow *w) {
-    static uint8_t rgb[RT_SCREEN_W * RT_SCREEN_H * 3];
-    rt_compose_rgb(rgb);
+void window_present(PlayerWindow *w, const uint8_t *rgb) {
     SDL_UpdateTexture(w->texture, nullptr, rgb, RT_SCREEN_W * 3);
     int32_t ow, oh;
     const Viewport view = output_viewport(w, &ow, &oh);

@@ -36,11 +36,14 @@ TEST(PlayerOptions, DefaultsWithNoArguments) {
     EXPECT_EQ(p.options.data_dir, nullptr);
     EXPECT_EQ(p.options.assets_dir, nullptr);
     EXPECT_EQ(p.options.demo_file, nullptr);
+    EXPECT_EQ(p.options.replay_file, nullptr);
 }
 
 TEST(PlayerOptions, EveryOptionInBothForms) {
-    const Parsed a = parse({"--scale", "3", "--fullscreen", "--data-dir", "/d", "--assets", "art", "--demo", "x.bin"});
-    const Parsed b = parse({"--scale=3", "--fullscreen", "--data-dir=/d", "--assets=art", "--demo=x.bin"});
+    const Parsed a = parse({"--scale", "3", "--fullscreen", "--data-dir", "/d", "--assets", "art", "--demo", "x.bin",
+                            "--replay", "r.replay"});
+    const Parsed b = parse({"--scale=3", "--fullscreen", "--data-dir=/d", "--assets=art", "--demo=x.bin",
+                            "--replay=r.replay"});
     for (const Parsed *p : {&a, &b}) {
         ASSERT_EQ(p->result, OPTIONS_RUN) << p->message;
         EXPECT_EQ(p->options.scale, 3);
@@ -48,6 +51,7 @@ TEST(PlayerOptions, EveryOptionInBothForms) {
         EXPECT_EQ(str(p->options.data_dir), "/d");
         EXPECT_EQ(str(p->options.assets_dir), "art");
         EXPECT_EQ(str(p->options.demo_file), "x.bin");
+        EXPECT_EQ(str(p->options.replay_file), "r.replay");
     }
     // A later repeat wins; a value may itself start with dashes when given with '='.
     const Parsed c = parse({"--scale", "1", "--scale", "16", "--data-dir=--odd"});
@@ -59,8 +63,14 @@ TEST(PlayerOptions, EveryOptionInBothForms) {
 TEST(PlayerOptions, HelpWinsOverWhatFollows) {
     EXPECT_EQ(parse({"--help"}).result, OPTIONS_HELP);
     EXPECT_EQ(parse({"--scale", "2", "--help", "--bogus"}).result, OPTIONS_HELP);
+    EXPECT_EQ(parse({"--version"}).result, OPTIONS_VERSION);
+    EXPECT_EQ(parse({"--version=1"}).result, OPTIONS_BAD);
+    // Every option, key and file the player knows is in the help.
     const std::string usage = options_usage();
-    for (const char *name : {"--help", "--scale", "--fullscreen", "--data-dir", "--assets", "--demo"}) {
+    for (const char *name : {"--help", "--version", "--scale", "--fullscreen", "--data-dir", "--assets", "--demo",
+                             "--replay", "Escape", "F9", "F11", "F12", "Alt+Enter", "arrow keys", "Space", "Enter",
+                             "pad A", "Start", "minus, plus", "M mutes", "Tab", "SCORE.DAT", "CONFIG.DAT",
+                             "captures/", "replays/", "resume.snapshot", "player.ini"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

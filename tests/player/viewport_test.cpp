@@ -93,3 +93,19 @@ TEST(WindowToScreen, ExtremePositionsDoNotOverflow) {
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 7);
 }
+
+TEST(WindowScale, AScaleThatDoesNotFitIsLoweredToTheLargestThatDoes) {
+    struct Case { int32_t wanted, w, h, scale; };
+    const Case cases[] = {
+        {9, 1024, 704, 2},   // the 1024 x 768 desktop less the title bar's room
+        {2, 1024, 704, 2},   // fits as it is
+        {3, 1920, 1016, 3},
+        {5, 1920, 1016, 3},
+        {4, 720, 4000, 3},   // a tall desktop: width decides
+        {16, 200, 200, 1},   // nothing fits: still 1
+        {1, 100000, 100000, 1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fit_window_scale(c.wanted, c.w, c.h), c.scale) << c.wanted << " in " << c.w << " x " << c.h;
+    }
+}

@@ -1,0 +1,218 @@
+// The player's frame step and its actions: pause and RESUME, volume, F9 captures, F12 shots, replays kept and watched.
+#include "runtime/sdl/player.h"
+#include <stdarg.h>
+#include <stdio.h>
+#include <time.h>
+#include <string>
+#include "runtime/common/directories.h"
+#include "runtime/sdl/audio_out.h"
+#include "runtime/sdl/gif_capture.h"
+#include "runtime/sdl/overlay.h"
+#include "runtime/sdl/screenshot.h"
+#include "state/game_view.h"
+
+// Where a tap lands on RESUME of the pause panel.
+constexpr int32_t RESUME_X = 119, RESUME_Y = 150;
+
+static void vsay(FILE *to, const char *fmt, va_list args) {
+    fputs("talven: ", to);
+    vfprintf(to, fmt, args);
+    fputc('\n', to);
+    fflush(to);
+}
+
+void player_say(const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    vsay(stderr, fmt, args);
+    va_end(args);
+}
+
+void player_note(const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    vsay(stdout, fmt, args);
+    va_end(args);
+}
+
+static void apply_level(Player *p) { audio_out_set_level(p->prefs.muted ? 0 : p->prefs.volume); }
+
+void player_begin(Player *p, const PlayerPrefs &prefs) {
+    controls_reset(&p->controls);
+    p->prefs = prefs;
+    p->recorder = ReplayRecorder{};
+    apply_level(p);
+}
+
+void player_watch(Player *p, const Replay &replay) {
+    p->replay = replay;
+    p->replaying = 1;
+    playback_begin(&p->playback, &p->replay);
+}
+
+static void change_volume(Player *p, int32_t step) {
+    const int32_t v = p->prefs.volume + step;
+    p->prefs.volume = v < 0 ? 0 : v > PREFS_VOLUME_MAX ? PREFS_VOLUME_MAX : v;
+    p->prefs.muted = 0;
+    p->level_frames = OVERLAY_LEVEL_FRAMES;
+    apply_level(p);
+}
+
+static void take_screenshot(Player *p) {
+    char path[4200], message[512];
+    if (save_screenshot(p->data_dir, path, sizeof path, message, sizeof message)) {
+        player_note("screenshot saved to %s", path);
+    } else {
+        player_say("screenshot not saved: %s", message);
+    }
+}
+
+static void start_capture(Player *p) {
+    const std::string dir = std::string(p->data_dir) + "/captures";
+    char message[512];
+    if (!make_directories(dir.c_str(), message, sizeof message)) {
+        player_say("no capture: %s", message);
+        return;
+    }
+    const time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local) || !next_capture_path(dir.c_str(), &local, p->capture_path, sizeof p->capture_path)) {
+        player_say("no capture: no free file name in %s", dir.c_str());
+        return;
+    }
+    p->capture = capture_start(p->capture_path, rt_palette(), message, sizeof message);
+    if (!p->capture) {
+        player_say("no capture: %s", message);
+        return;
+    }
+    p->capture_stopping = 0;
+    player_note("recording the screen to %s (F9 stops it, a minute at most)", p->capture_path);
+}
+
+// Reports a capture whose encoder has finished; with wait, waits for it.
+static void settle_capture(Player *p, int32_t wait) {
+    if (!p->capture || !p->capture_stopping || (!wait && !capture_done(p->capture))) return;
+    const uint32_t frames = capture_frames(p->capture);
+    char message[512];
+    if (capture_finish(p->capture, message, sizeof message)) {
+        player_note("capture saved to %s (%u frames, %.2f s)", p->capture_path, frames, frames / 60.0);
+    } else {
+        player_say("capture %s not written in full: %s", p->capture_path, message);
+    }
+    p->capture = nullptr;
+}
+
+static void stop_capture(Player *p) {
+    if (!p->capture || p->capture_stopping) return;
+    capture_stop(p->capture);
+    p->capture_stopping = 1;
+}
+
+void player_event(Player *p, const SDL_Event &event) {
+    const uint32_t actions = controls_event(&p->controls, event, p->window.window ? &p->window : nullptr);
+    if (actions & CONTROL_QUIT) p->quit = 1;
+    if (actions & CONTROL_PAUSE) {
+        if (p->replaying) {
+            p->quit = 1; // Escape leaves a replay
+        } else if (rt_paused()) {
+            controls_tap(&p->controls, RESUME_X, RESUME_Y);
+        } else {
+            rt_request_pause();
+        }
+    }
+    if ((actions & CONTROL_FOCUS_LOST) && !p->replaying && !rt_paused()) rt_request_pause();
+    if ((actions & CONTROL_FULLSCREEN) && p->window.window) window_toggle_fullscreen(&p->window);
+    if (actions & CONTROL_SCREENSHOT) take_screenshot(p);
+    if (actions & CONTROL_CAPTURE) {
+        if (p->capture && !p->capture_stopping) {
+            stop_capture(p);
+        } else {
+            settle_capture(p, 1);
+            start_capture(p);
+        }
+    }
+    if (actions & CONTROL_VOLUME_DOWN) change_volume(p, -PREFS_VOLUME_STEP);
+    if (actions & CONTROL_VOLUME_UP) change_volume(p, PREFS_VOLUME_STEP);
+    if (actions & CONTROL_MUTE) {
+        p->prefs.muted = !p->prefs.muted;
+        p->level_frames = OVERLAY_LEVEL_FRAMES;
+        apply_level(p);
+    }
+}
+
+void player_handle_events(Player *p) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) player_event(p, event);
+}
+
+static void keep_replay(Player *p) {
+    const time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local)) return;
+    std::string path, why;
+    if (replay_store(std::string(p->data_dir) + "/replays", p->recorder.replay, local, &path, &why)) {
+        player_note("replay saved to %s", path.c_str());
+    } else {
+        player_say("replay not saved: %s", why.c_str());
+    }
+}
+
+static int32_t watch_frame(Player *p) {
+    if (p->replay_over) return 1;
+    if (playback_step(&p->playback)) return 1;
+    p->replay_over = 1;
+    std::string why;
+    if (playback_matches(&p->playback, &why)) {
+        player_note("replay ended as recorded: score %u0, level %d", p->replay.score, p->replay.level + 1);
+    } else {
+        player_say("%s", why.c_str());
+    }
+    return 1;
+}
+
+static int32_t game_frame(Player *p) {
+    const TouchSample touch = controls_frame(&p->controls);
+    if (p->replaying) return watch_frame(p);
+    recorder_before_frame(&p->recorder, touch.pressed, touch.x, touch.y);
+    rt_set_touch(touch.pressed, touch.x, touch.y);
+    const int32_t running = rt_frame();
+    if (recorder_after_frame(&p->recorder, static_cast<int64_t>(time(nullptr))) && p->keep_replays) keep_replay(p);
+    return running;
+}
+
+int32_t player_frame(Player *p) {
+    const int32_t steps = p->replaying && p->controls.fast ? PLAYER_FAST_FORWARD : 1;
+    int32_t running = 1;
+    for (int32_t i = 0; i < steps && running; ++i) {
+        running = game_frame(p);
+        if (p->capture && !p->capture_stopping) {
+            rt_compose(p->indices);
+            if (!capture_frame(p->capture, p->indices)) stop_capture(p);
+        }
+    }
+    if (p->level_frames > 0) --p->level_frames;
+    settle_capture(p, 0);
+    return running && !rt_ended();
+}
+
+void player_present(Player *p) {
+    rt_compose_rgb(p->rgb);
+    if (p->controls.cursor_shown && !p->replaying) {
+        overlay_cursor(p->rgb, finger_x(&p->controls.virt), finger_y(&p->controls.virt));
+    }
+    if (p->level_frames > 0) {
+        char text[32];
+        overlay_level_text(p->prefs.volume, p->prefs.muted, text, sizeof text);
+        overlay_text(p->rgb, OVERLAY_TEXT_Y, text);
+    } else if (p->replaying) {
+        overlay_text(p->rgb, OVERLAY_TEXT_Y,
+                     p->replay_over ? "REPLAY ENDED" : p->controls.fast ? "REPLAY  FAST" : "REPLAY");
+    }
+    if (p->window.window) window_present(&p->window, p->rgb);
+}
+
+void player_end(Player *p) {
+    stop_capture(p);
+    settle_capture(p, 1);
+    controls_close(&p->controls);
+}

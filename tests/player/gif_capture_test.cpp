@@ -1,0 +1,120 @@
+// F9 captures: names with the time, every frame twice the size at 60 frames a second, the
+// minute's limit, and a file that cannot be made.
+#include <gtest/gtest.h>
+#include <gif_lib.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+#include "runtime/core/runtime.h"
+#include "runtime/image/image.h"
+#include "runtime/sdl/gif_capture.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+class GifCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch_.made());
+        for (int i = 0; i < 256; ++i) {
+            palette_[i * 3] = static_cast<uint8_t>(i);
+            palette_[i * 3 + 1] = static_cast<uint8_t>(255 - i);
+            palette_[i * 3 + 2] = static_cast<uint8_t>(i * 7);
+        }
+    }
+    // Frame n: a band of colour n + 1 that moves down the screen.
+    std::vector<uint8_t> frame(int32_t n) const {
+        std::vector<uint8_t> f(static_cast<size_t>(RT_SCREEN_W) * RT_SCREEN_H, 3);
+        for (int32_t y = n % RT_SCREEN_H; y < n % RT_SCREEN_H + 4 && y < RT_SCREEN_H; ++y) {
+            memset(&f[static_cast<size_t>(y) * RT_SCREEN_W], (n + 1) & 0xff, RT_SCREEN_W);
+        }
+        return f;
+    }
+    ScratchDir scratch_{"talven-capture"};
+    std::string dir_ = scratch_.path();
+    uint8_t palette_[256 * 3];
+};
+
+int32_t total_delay_cs(GifFileType *gif) {
+    int32_t total = 0;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        GraphicsControlBlock gcb;
+        if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) total += gcb.DelayTime;
+    }
+    return total;
+}
+
+} // namespace
+
+TEST_F(GifCaptureTest, NamesCarryTheTimeAndNeverReuseAFile) {
+    struct tm when {};
+    when.tm_year = 124, when.tm_mon = 2, when.tm_mday = 9, when.tm_hour = 7, when.tm_min = 5, when.tm_sec = 3;
+    char path[512];
+    ASSERT_EQ(next_capture_path(dir_.c_str(), &when, path, sizeof path), 1);
+    EXPECT_EQ(std::string(path), dir_ + "/talven-20240309-070503.gif");
+    fclose(fopen(path, "wb"));
+    ASSERT_EQ(next_capture_path(dir_.c_str(), &when, path, sizeof path), 1);
+    EXPECT_EQ(std::string(path), dir_ + "/talven-20240309-070503-2.gif");
+    char small[16];
+    EXPECT_EQ(next_capture_path(dir_.c_str(), &when, small, sizeof small), 0);
+}
+
+TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
+    const std::string path = dir_ + "/c.gif";
+    char message[256] = "";
+    GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
+    ASSERT_NE(c, nullptr) << message;
+    const int32_t frames = 150; // two and a half seconds
+    for (int32_t n = 0; n < frames; ++n) ASSERT_EQ(capture_frame(c, frame(n).data()), 1);
+    EXPECT_EQ(capture_frames(c), 150u);
+    ASSERT_EQ(capture_finish(c, message, sizeof message), 1) << message;
+
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, RT_SCREEN_W * CAPTURE_SCALE);
+    EXPECT_EQ(gif->SHeight, RT_SCREEN_H * CAPTURE_SCALE);
+    int32_t want = 0;
+    for (int32_t n = 0; n < frames; ++n) want += image_gif_delay_cs(n);
+    EXPECT_EQ(total_delay_cs(gif), want); // 250 hundredths: the seconds recorded
+    EXPECT_EQ(want, 250);
+    // The first image is the whole first frame, each pixel doubled.
+    const SavedImage &first = gif->SavedImages[0];
+    ASSERT_EQ(first.ImageDesc.Width, RT_SCREEN_W * CAPTURE_SCALE);
+    ASSERT_EQ(first.ImageDesc.Height, RT_SCREEN_H * CAPTURE_SCALE);
+    const std::vector<uint8_t> f0 = frame(0);
+    for (int32_t y : {0, 1, 7, 8, 639}) {
+        for (int32_t x : {0, 1, 479}) {
+            EXPECT_EQ(first.RasterBits[y * RT_SCREEN_W * CAPTURE_SCALE + x], f0[(y / 2) * RT_SCREEN_W + x / 2])
+                << x << "," << y;
+        }
+    }
+    DGifCloseFile(gif, &error);
+}
+
+TEST_F(GifCaptureTest, StopsTakingFramesAfterAMinute) {
+    const std::string path = dir_ + "/long.gif";
+    char message[256] = "";
+    GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
+    ASSERT_NE(c, nullptr) << message;
+    const std::vector<uint8_t> still = frame(5);
+    for (uint32_t n = 1; n < CAPTURE_MAX_FRAMES; ++n) ASSERT_EQ(capture_frame(c, still.data()), 1) << n;
+    EXPECT_EQ(capture_frame(c, still.data()), 0); // the minute's last frame
+    EXPECT_EQ(capture_frame(c, still.data()), 0); // and nothing after it
+    EXPECT_EQ(capture_frames(c), CAPTURE_MAX_FRAMES);
+    ASSERT_EQ(capture_finish(c, message, sizeof message), 1) << message;
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(total_delay_cs(gif), 6000);
+    DGifCloseFile(gif, &error);
+}
+
+TEST_F(GifCaptureTest, AFileThatCannotBeMadeIsRefusedWithAReason) {
+    char message[256] = "";
+    EXPECT_EQ(capture_start((dir_ + "/no/such/dir/c.gif").c_str(), palette_, message, sizeof message), nullptr);
+    EXPECT_STRNE(message, "");
+}

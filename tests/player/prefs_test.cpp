@@ -1,0 +1,96 @@
+// player.ini: where it lives, what is read from it, lines that cannot be used, and writing it back.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "runtime/sdl/prefs.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+PlayerPrefs parsed(const char *text, int32_t *ignored, std::string *message) {
+    PlayerPrefs prefs = prefs_defaults();
+    char buf[256] = "?";
+    *ignored = prefs_parse(text, &prefs, buf, sizeof buf);
+    *message = buf;
+    return prefs;
+}
+
+} // namespace
+
+TEST(PlayerPrefs, LivesInTheXdgConfigFolder) {
+    struct Case { const char *xdg, *home; int32_t ok; const char *path; };
+    const Case cases[] = {
+        {"/cfg", "/home/u", 1, "/cfg/talven/player.ini"},
+        {"relative", "/home/u", 1, "/home/u/.config/talven/player.ini"}, // relative values are ignored
+        {nullptr, "/home/u", 1, "/home/u/.config/talven/player.ini"},
+        {"", "", 0, ""},
+        {nullptr, nullptr, 0, ""},
+    };
+    for (const Case &c : cases) {
+        char path[128] = "?";
+        EXPECT_EQ(prefs_path(c.xdg, c.home, path, sizeof path), c.ok);
+        EXPECT_STREQ(path, c.path);
+    }
+}
+
+TEST(PlayerPrefs, ReadsEverySettingOverTheDefaults) {
+    int32_t ignored = -1;
+    std::string message;
+    const PlayerPrefs p = parsed("# a comment\n\n volume = 40 \nmuted=1\r\nscale = 3\nfullscreen = 1", &ignored, &message);
+    EXPECT_EQ(ignored, 0);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(p.volume, 40);
+    EXPECT_EQ(p.muted, 1);
+    EXPECT_EQ(p.scale, 3);
+    EXPECT_EQ(p.fullscreen, 1);
+    const PlayerPrefs d = parsed("", &ignored, &message);
+    const PlayerPrefs defaults = prefs_defaults();
+    EXPECT_EQ(memcmp(&d, &defaults, sizeof d), 0);
+    EXPECT_EQ(defaults.volume, 100);
+}
+
+TEST(PlayerPrefs, LinesThatCannotBeUsedAreSkippedAndCounted) {
+    int32_t ignored = -1;
+    std::string message;
+    const PlayerPrefs p = parsed("volume = 50\ncolour = red\nscale = 99\nmuted = yes\nnonsense\nvolume = 30\n"
+                                 "fullscreen = 1 2\nvolume = -5\n",
+                                 &ignored, &message);
+    EXPECT_EQ(ignored, 6);
+    EXPECT_EQ(message, "line 2: unknown setting 'colour'");
+    EXPECT_EQ(p.volume, 30); // good lines still count, the last one wins
+    EXPECT_EQ(p.scale, 0);
+    EXPECT_EQ(p.muted, 0);
+    EXPECT_EQ(p.fullscreen, 0);
+    parsed("scale = 17\n", &ignored, &message);
+    EXPECT_EQ(message, "line 1: scale needs a whole number from 0 to 16, not '17'");
+    parsed("\n\nnonsense\n", &ignored, &message);
+    EXPECT_EQ(message, "line 3: not a 'setting = value' line");
+}
+
+TEST(PlayerPrefs, WrittenFileReadsBackAndMissingFileGivesDefaults) {
+    ScratchDir scratch("talven-prefs");
+    ASSERT_TRUE(scratch.made());
+    const std::string path = scratch.path() + "/cfg/talven/player.ini";
+    char message[512] = "";
+    PlayerPrefs back;
+    EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), 0) << message;
+    const PlayerPrefs defaults = prefs_defaults();
+    EXPECT_EQ(memcmp(&back, &defaults, sizeof back), 0);
+    const PlayerPrefs p{70, 1, 4, 1};
+    ASSERT_EQ(prefs_save(path.c_str(), p, message, sizeof message), 1) << message;
+    EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), 0) << message;
+    EXPECT_EQ(memcmp(&back, &p, sizeof back), 0);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("volume = 70\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("# sound level"), std::string::npos) << text.str();
+    // A file that is not text is refused as a whole.
+    std::ofstream(path, std::ios::binary) << std::string("volume = 5\0\1\2", 13);
+    EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), -1);
+    EXPECT_NE(std::string(message).find("not a text file"), std::string::npos) << message;
+    EXPECT_EQ(back.volume, 100);
+}
