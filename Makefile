@@ -28,7 +28,7 @@ test-asan:
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
 bench: build
-	$(BUILD)/bench/talven_bench
+	$(BUILD)/bench/talven_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # The web player with emscripten into $(WEB_BUILD)/site; web-serve serves it on 127.0.0.1.
 web:

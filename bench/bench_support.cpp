@@ -1,0 +1,43 @@
+// The benchmarks' shared machine set-up, fingerprints and the list of figures with their floors.
+#include "bench/bench_support.h"
+
+#include "runtime/assets/assets.h"
+#include "runtime/core/runtime.h"
+#include "save/save_file.h"
+
+void bench_machine(void) {
+    assets_install_builtin();
+    rt_reset();
+    rt_set_sound(nullptr);
+    rt_set_recording(0);
+    set_save_folder(nullptr);
+}
+
+uint64_t bench_fingerprint(const void *data, size_t size, uint64_t seed) {
+    const uint8_t *bytes = static_cast<const uint8_t *>(data);
+    uint64_t hash = seed;
+    for (size_t i = 0; i < size; i++) {
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+uint64_t bench_picture(void) {
+    static uint8_t indices[RT_SCREEN_W * RT_SCREEN_H];
+    rt_compose(indices);
+    return bench_fingerprint(indices, sizeof indices);
+}
+
+namespace {
+std::vector<FloorPair> &floors(void) {
+    static std::vector<FloorPair> list;
+    return list;
+}
+} // namespace
+
+int bench_floor(const FloorPair &pair) {
+    floors().push_back(pair);
+    return 0;
+}
+
+const std::vector<FloorPair> &bench_floors(void) { return floors(); }

@@ -1,0 +1,34 @@
+// Repeatable spans of frames for the benchmarks: a game state saved once and restored before each
+// run, the span's sheet copies as the frames made them, and the picture they must end on.
+#pragma once
+#include <stdint.h>
+#include <vector>
+#include "runtime/core/runtime.h"
+
+struct FrameSpan {
+    std::vector<uint8_t> start;              // snapshot the span starts from
+    int32_t frames = 0;
+    int32_t pressed = 0, x = 0, y = 0;       // the panel through the span
+    std::vector<std::vector<RtCall>> copies; // each frame's sheet copies, in call order
+    uint64_t picture = 0;                    // the shown frame after the span
+    int64_t copied_pixels = 0;               // pixels the copies land on, clipped
+};
+
+enum SpanId { SPAN_FULL_BATTLE, SPAN_ATTRACT, SPAN_DEMO_PLAY, SPAN_COUNT };
+
+// The machine as bench_machine leaves it and the module as it stood after its first start, so
+// what ran before leaves no trace.
+void bench_power_on(void);
+
+// Pixels a recorded copy lands on after clipping to the screen and the sheet (none for a bad bank).
+int64_t clipped_pixels(const RtCall &copy);
+
+// Made on first use; null with a reason in *why when the game did not get where the span starts.
+const FrameSpan *frame_span(SpanId id, const char **why);
+
+// Restores the span's start; runs its frames from there.
+void restore_span(const FrameSpan &span);
+void run_frames(const FrameSpan &span);
+
+// Replays the span's recorded copies onto the layers, without the rest of the frames.
+void replay_copies(const FrameSpan &span);
