@@ -126,7 +126,10 @@ RETRO_API bool retro_load_game(const struct retro_game_info *) {
 RETRO_API bool retro_load_game_special(unsigned, const struct retro_game_info *, size_t) { return false; }
 
 RETRO_API void retro_unload_game(void) {
-    if (g_running) rt_stop();
+    if (g_running) {
+        core_log(RETRO_LOG_DEBUG, "unloaded after frame %u", rt_frame_index());
+        rt_stop();
+    }
     g_running = 0;
 }
 
@@ -137,7 +140,7 @@ static void note_scene(void) {
     read_game_view(&view);
     if (view.scene == g_last_scene) return;
     g_last_scene = view.scene;
-    core_log(RETRO_LOG_DEBUG, "screen %d", view.scene);
+    core_log(RETRO_LOG_DEBUG, "screen %d from frame %u", view.scene, rt_frame_index());
 }
 
 RETRO_API void retro_run(void) {

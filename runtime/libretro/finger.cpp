@@ -12,6 +12,11 @@ int32_t pointer_to_screen(int32_t value, int32_t extent) {
     return clamp(static_cast<int32_t>(v * extent / (2 * FINGER_POINTER_MAX + 1)), 0, extent - 1);
 }
 
+int32_t screen_to_pointer(int32_t pixel, int32_t extent) {
+    const int64_t p = clamp(pixel, 0, extent - 1);
+    return static_cast<int32_t>((2 * p + 1) * (2 * FINGER_POINTER_MAX + 1) / (2 * extent)) - FINGER_POINTER_MAX;
+}
+
 void finger_reset(FingerState *state) {
     *state = FingerState{};
     state->fx = RT_SCREEN_W / 2 * 256;

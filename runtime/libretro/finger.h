@@ -38,5 +38,7 @@ void finger_reset(FingerState *state);            // the finger in the middle of
 PanelFrame finger_step(FingerState *state, const PadInput &pad, const PointerInput &pointer);
 int32_t finger_valid(const FingerState &state);   // 1 when every field is in range (a restored state)
 
-// A pointer coordinate (-0x7FFF to 0x7FFF, -0x8000 off the picture) as a pixel 0 to extent - 1.
+// A pointer coordinate (-0x7FFF to 0x7FFF, -0x8000 off the picture) as a pixel 0 to extent - 1,
+// and the coordinate of a pixel's middle, which maps back to it (for tools that play the pointer).
 int32_t pointer_to_screen(int32_t value, int32_t extent);
+int32_t screen_to_pointer(int32_t pixel, int32_t extent);

@@ -23,7 +23,10 @@ PanelFrame input_read(void) {
     // mouse on desktops); the mouse's left button presses it where a frontend keeps them apart.
     pointer.x = pointer_to_screen(g_frontend.input_state(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_X), RT_SCREEN_W);
     pointer.y = pointer_to_screen(g_frontend.input_state(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_Y), RT_SCREEN_H);
-    pointer.pressed = g_frontend.input_state(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_PRESSED) != 0 ||
-                      g_frontend.input_state(0, RETRO_DEVICE_MOUSE, 0, RETRO_DEVICE_ID_MOUSE_LEFT) != 0;
+    // Both are read every frame, so the frontend sees the same reads whatever the player does
+    // (its input recordings store one value per read).
+    const int16_t touched = g_frontend.input_state(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_PRESSED);
+    const int16_t clicked = g_frontend.input_state(0, RETRO_DEVICE_MOUSE, 0, RETRO_DEVICE_ID_MOUSE_LEFT);
+    pointer.pressed = touched != 0 || clicked != 0;
     return finger_step(&g_state.finger, pad, pointer);
 }

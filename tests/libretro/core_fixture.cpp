@@ -13,8 +13,8 @@ TestInput nothing(void) { return TestInput{}; }
 
 TestInput pointer_input(int32_t x, int32_t y, int32_t pressed) {
     TestInput in{};
-    in.pointer_x = pointer_coordinate(x, RT_SCREEN_W);
-    in.pointer_y = pointer_coordinate(y, RT_SCREEN_H);
+    in.pointer_x = static_cast<int16_t>(screen_to_pointer(x, RT_SCREEN_W));
+    in.pointer_y = static_cast<int16_t>(screen_to_pointer(y, RT_SCREEN_H));
     in.pointer_pressed = static_cast<int16_t>(pressed);
     return in;
 }

@@ -14,6 +14,17 @@ TEST(Finger, PointerCoordinatesSpanThePicture) {
     }
 }
 
+TEST(Finger, EveryPixelsMiddleMapsBackToThePixel) {
+    for (int32_t extent : {240, 320}) {
+        for (int32_t p = 0; p < extent; ++p) {
+            const int32_t v = screen_to_pointer(p, extent);
+            EXPECT_GE(v, -FINGER_POINTER_MAX);
+            EXPECT_LE(v, FINGER_POINTER_MAX);
+            EXPECT_EQ(pointer_to_screen(v, extent), p) << p << " of " << extent;
+        }
+    }
+}
+
 TEST(Finger, ThePadMovesSlowlyFirstThenFastAndStopsAtTheEdges) {
     FingerState s;
     finger_reset(&s);

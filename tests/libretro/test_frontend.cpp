@@ -75,10 +75,6 @@ void TestFrontend::run(void) {
     core.run();
 }
 
-int16_t pointer_coordinate(int32_t p, int32_t extent) {
-    return static_cast<int16_t>((2 * p + 1) * 0xFFFF / (2 * extent) - 0x7FFF);
-}
-
 bool TestFrontend::environment(unsigned cmd, void *data) {
     TestFrontend *f = g_active;
     switch (cmd) {

@@ -27,9 +27,6 @@ struct CoreApi {
 };
 
 // What the test sets as the player's hands for the next frames.
-// A pointer coordinate (-0x7FFF to 0x7FFF) over the middle of pixel p of a span of extent pixels.
-int16_t pointer_coordinate(int32_t p, int32_t extent);
-
 struct TestInput {
     int16_t buttons[16];     // RETRO_DEVICE_ID_JOYPAD_*
     int16_t stick_x, stick_y;

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The core installed and run in RetroArch itself, with null drivers: its pictures against the
+# headless runner's, and a whole game played from an input movie leaving SCORE.DAT in the save folder.
+# Usage: retroarch_smoke.sh BUILD_DIR RETROARCH HEADLESS MOVIE_TOOL PNG_SAME SCRIPT
+set -euo pipefail
+build=$1 retroarch=$2 headless=$3 movie_tool=$4 png_same=$5 script=$6
+
+scratch=$(mktemp -d -t talven-retroarch-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config TZ=UTC LC_ALL=C
+# Without a session bus RetroArch's game-mode client would abort the run.
+export DBUS_FATAL_WARNINGS=0
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$HOME" "$scratch/run" "$scratch/saves" "$scratch/states"
+fail() { echo "retroarch smoke: $*" >&2; exit 1; }
+
+# Installed where Debian's RetroArch looks for cores and their descriptions.
+DESTDIR=$scratch/root cmake --install "$build" > "$scratch/install.log" || fail "cmake --install failed"
+core=$(find "$scratch/root" -path '*/lib/*/libretro/talven_libretro.so' -o -path '*/lib/libretro/talven_libretro.so' | head -n 1)
+[ -n "$core" ] || fail "no talven_libretro.so under lib/.../libretro of the install"
+[ -f "$scratch/root/usr/share/libretro/info/talven_libretro.info" ] || fail "no talven_libretro.info in usr/share/libretro/info"
+
+cfg=$scratch/retroarch.cfg
+cat > "$cfg" <<CFG
+video_driver = "null"
+input_driver = "null"
+audio_driver = "null"
+video_gpu_screenshot = "false"
+config_save_on_exit = "false"
+savefile_directory = "$scratch/saves"
+savestate_directory = "$scratch/states"
+libretro_log_level = "0"
+CFG
+
+# RetroArch writes its history lists into the working directory: a scratch one.
+ra() { (cd "$scratch/run" && "$retroarch" --verbose --config "$cfg" -L "$core" "$@") >> "$scratch/retroarch.log" 2>&1; }
+show_log() { tail -n 40 "$scratch/retroarch.log" >&2; }
+
+# A movie recorded for one frame gives the start state; the script's touches follow it.
+ra --max-frames=1 --bsvrecord="$scratch/start.bsv" || { show_log; fail "RetroArch could not record a movie"; }
+game_frames=2400
+"$movie_tool" "$script" "$scratch/start.bsv" $game_frames "$scratch/game.bsv"
+
+# The screenshot after N frames is the headless runner's frame N - 1: the sound choice, the logo
+# rising and the whole game's result.
+"$headless" --script "$script" --frames $game_frames --data-dir "$scratch/headless" \
+    --png 0:"$scratch/ref-0.png" --png 299:"$scratch/ref-299.png" \
+    --png $((game_frames - 1)):"$scratch/ref-$((game_frames - 1)).png" > /dev/null
+for frames in 1 300 $game_frames; do
+    shot=$scratch/shot-$frames.png
+    rm -rf "$scratch/saves/talven"
+    ra --max-frames=$frames --bsvplay="$scratch/game.bsv" --max-frames-ss --max-frames-ss-path="$shot" ||
+        { show_log; fail "RetroArch failed running $frames frames"; }
+    [ -f "$shot" ] || { show_log; fail "no screenshot after $frames frames"; }
+    "$png_same" "$shot" "$scratch/ref-$((frames - 1)).png" || fail "the picture after $frames frames differs from the runtime's"
+done
+
+# After the whole game the ranking is in the save folder, its first row the headless game's.
+ranking=$scratch/saves/talven/SCORE.DAT
+[ -f "$ranking" ] || { show_log; fail "no SCORE.DAT in the save folder after a game"; }
+[ "$(stat -c %s "$ranking")" = 320 ] || fail "SCORE.DAT is $(stat -c %s "$ranking") bytes, not 320"
+row() { od -An -tu4 -j12 -N8 "$1"; }  # the first row's level and score
+[ "$(row "$ranking")" = "$(row "$scratch/headless/SCORE.DAT")" ] ||
+    fail "the first row ($(row "$ranking")) is not the headless game's ($(row "$scratch/headless/SCORE.DAT"))"
+[ "$(row "$ranking" | awk '{print $2}')" -gt 0 ] || fail "the game scored nothing"
+grep -q "scores and settings are kept in $scratch/saves/talven" "$scratch/retroarch.log" ||
+    fail "the core did not log its save folder"
+echo "retroarch smoke: pictures after 1, 300 and $game_frames frames match; SCORE.DAT first row: $(row "$ranking")"
