@@ -1,12 +1,19 @@
 # Front door: `make play` builds and starts the game, `make test` builds and
-# runs every test suite, then again under the address and UB sanitizers.
+# runs every test suite, then again under the address and UB sanitizers, then
+# fuzzes each harness for a few seconds. `make fuzz` and `make soak` run longer.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
+FUZZ_BUILD ?= build-fuzz
+SOAK_BUILD ?= build-soak
+# Seconds each fuzz harness runs; frames the soak plays in all, in how many processes at once.
+FUZZ_SECONDS ?= 60
+SOAK_FRAMES  ?= 20000000
+SOAK_JOBS    ?= 2
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test test-asan bench play web web-serve clean
+.PHONY: all deps build test test-asan fuzz-build fuzz soak bench play web web-serve clean
 
 all: build
 
@@ -20,12 +27,28 @@ build:
 test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	$(MAKE) test-asan
+	$(MAKE) fuzz FUZZ_SECONDS=3
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTALVEN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+
+# libFuzzer harnesses (clang, with the sanitizers), each run FUZZ_SECONDS from its seeds.
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEN_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-harnesses
+
+fuzz: fuzz-build
+	bash tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Generated sessions for SOAK_FRAMES frames under the sanitizers, optimised.
+soak:
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEN_SANITIZE=ON
+	cmake --build $(SOAK_BUILD) -j$(JOBS) --target talven-soak
+	bash tools/run_soak.sh $(SOAK_BUILD) $(SOAK_FRAMES) $(SOAK_JOBS)
 
 bench: build
 	$(BUILD)/bench/talven_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -42,4 +65,4 @@ play:
 	bash runtime/sdl/play.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD)
