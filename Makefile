@@ -62,7 +62,7 @@ web-serve: web
 	node runtime/web/serve.js $(WEB_BUILD)/site $(WEB_PORT)
 
 play:
-	bash runtime/sdl/play.sh $(BUILD)
+	@bash runtime/sdl/play.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD)

@@ -10,7 +10,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev lib
 # Testing also needs: the browser and the web build's compiler, the libretro frontend and its
 # header, clang's fuzzer and sanitizer runtime, and faketime for runs on other dates.
 if [ "${1:-play}" = test ]; then
-    packages+=(xvfb xauth xdotool libgmock-dev googletest
+    packages+=(xvfb xauth xdotool x11-utils libgmock-dev googletest
         emscripten node-acorn chromium
         retroarch retroarch-dev
         clang libclang-rt-14-dev faketime tzdata libsdl2-tests)

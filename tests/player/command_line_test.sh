@@ -23,7 +23,7 @@ expect() {
 }
 
 expect 0 '^  --help ' --help
-for option in --scale --fullscreen --data-dir --assets --demo; do
+for option in --version --scale --fullscreen --data-dir --assets --demo --replay; do
     expect 0 "^  $option" --help
 done
 expect 2 "unknown option '--bogus'" --bogus
@@ -33,9 +33,29 @@ expect 2 "--scale needs a value" --scale
 expect 2 "--fullscreen takes no value" --fullscreen=1
 expect 2 "cannot read demo /nonexistent/demo.bin" --demo /nonexistent/demo.bin
 expect 2 "." --assets /nonexistent/assets
-# No display: say so, and name the headless runner.
-expect 1 "no display" --data-dir "$work/data"
-expect 1 "talven-headless" --data-dir "$work/data"
+expect 0 '^talven [0-9]+\.[0-9]+\.[0-9]+$' --version
+expect 2 "cannot open replay $work/none.replay" --replay "$work/none.replay"
+printf 'not a replay' >"$work/text.replay"
+expect 2 "replay $work/text.replay: not a replay file" --replay "$work/text.replay"
+
+# Without a display: two lines of the player's own and nothing else, the second naming the
+# headless runner where it was built beside the player.
+headless=$(cd "$(dirname "$player")/../headless" 2>/dev/null && pwd)/talven-headless
+no_display() {
+    local out rc
+    out=$(env "$@" timeout 10 "$player" --data-dir "$work/data" 2>&1)
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "$*: exit status $rc, want 1; said: $out"
+    [ "$(wc -l <<<"$out")" -eq 2 ] || fail "$*: not two lines: $out"
+    grep -qvE '^talven: ' <<<"$out" && fail "$*: lines not the player's own: $out"
+    grep -qF -- "use the headless runner: $headless --help" <<<"$out" || fail "$*: the headless runner $headless is not named: $out"
+    grep -qE -- "$want" <<<"$out" || fail "$*: output lacks /$want/; said: $out"
+}
+want='no display to show the game on \(neither DISPLAY nor WAYLAND_DISPLAY is set\)'
+no_display -u DISPLAY -u WAYLAND_DISPLAY
+want='cannot open the display :97 named by DISPLAY'
+no_display -u WAYLAND_DISPLAY DISPLAY=:97 XDG_RUNTIME_DIR=
+[ -x "$headless" ] || fail "the headless runner is not built at $headless"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "command line: all checks passed"

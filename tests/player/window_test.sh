@@ -1,0 +1,145 @@
+#!/bin/bash
+# The real player under a virtual X display with no window manager: F11 shows the whole picture
+# over the whole display and F11 again puts the window back exactly; a --scale that does not fit
+# the desktop is lowered with one line; F9 writes a GIF that plays the frames it recorded; SDL's
+# disk audio driver writes into the player's working directory, not the data directory.
+# Usage: window_test.sh PLAYER SCREEN_CHECK GIF_CHECK CLOSE_WINDOW
+set -u
+player=$1
+screen_check=$2
+gif_check=$3
+close_window=$4
+
+fail() { # A sound driver with no device behind it (ALSA without a card, a sound server that is not
+# running): at most one line, the player's own; the sound libraries' chatter is kept quiet.
+for driver in alsa pulseaudio; do
+    SDL_AUDIODRIVER=$driver start "sound-$driver" --scale 2
+    stop
+    lines=$(grep -c . "$work/sound-$driver.err")
+    [ "$lines" -le 1 ] || fail "with the $driver driver the player said $lines lines: $(cat "$work/sound-$driver.err")"
+    [ "$lines" -eq 0 ] || grep -q '^talven: no sound: .*; the game plays silently$' "$work/sound-$driver.err" ||
+        fail "with the $driver driver the player said: $(cat "$work/sound-$driver.err")"
+done
+
+echo "player window test: $*" >&2; exit 1; }
+for tool in Xvfb xdotool xwininfo; do
+    command -v "$tool" >/dev/null || fail "$tool is missing; install it with: sudo apt-get install xvfb x11-utils xdotool"
+done
+
+work=$(mktemp -d -t talven-window-XXXXXX)
+export HOME="$work/home" TZ=UTC LC_ALL=C
+unset XDG_DATA_HOME XDG_CONFIG_HOME
+xvfb_pid=
+player_pid=
+cleanup() {
+    [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A 1280 x 1024 screen: a window twice the screen sits at (400, 192); full screen is three times
+# the screen at (280, 32). Nothing else runs on the display: no window manager.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+# poll SECONDS COMMAND...: runs COMMAND until it succeeds, for up to SECONDS.
+poll() {
+    local limit=$(($1 * 20))
+    shift
+    for _ in $(seq "$limit"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# start NAME ARGS...: starts the player in $work/cwd; sets player_pid and wid.
+start() {
+    local name=$1
+    shift
+    mkdir -p "$work/cwd"
+    (cd "$work/cwd" && exec "$player" --data-dir "$work/data" "$@") >"$work/$name.out" 2>"$work/$name.err" &
+    player_pid=$!
+    wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Talven$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] || fail "no player window appeared; it said: $(cat "$work/$name.err")"
+}
+
+stop() {
+    "$close_window" "$wid" || fail "could not ask the window to close"
+    poll 10 sh -c "! kill -0 $player_pid" || fail "the player did not end"
+    wait "$player_pid"
+    local status=$?
+    player_pid=
+    [ "$status" = 0 ] || fail "the player ended with status $status: $(cat "$work"/*.err)"
+}
+
+geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x "," y " " w "x" h}'; }
+geometry_is() { [ "$(geometry)" = "$1" ]; }
+
+# A --scale too large for the desktop: lowered, and said so in one line.
+start big --scale 9
+poll 10 geometry_is "280,32 720x960" || fail "a --scale 9 window is $(geometry), not lowered to three times"
+stop
+[ "$(cat "$work/big.err")" = "talven: a window 9 times the screen does not fit the desktop; it is 3 times instead" ] ||
+    fail "the lowered scale was not said in one line: $(cat "$work/big.err")"
+
+start window --scale 2
+poll 10 geometry_is "400,192 480x640" || fail "the window is $(geometry), not 480 x 640 in the middle"
+# The pause panel stands still, so the screenshot is what the display must show.
+xdotool key --window "$wid" Escape
+xdotool key --window "$wid" F12
+poll 10 grep -q 'screenshot saved to ' "$work/window.out" || fail "F12 saved no screenshot"
+shot=$(sed -n 's/^talven: screenshot saved to //p' "$work/window.out")
+poll 10 "$screen_check" "$shot" 400 192 2 || fail "the window does not show the picture: $("$screen_check" "$shot" 400 192 2 2>&1)"
+for round in 1 2; do
+    xdotool key --window "$wid" F11
+    poll 10 geometry_is "0,0 1280x1024" || fail "full screen ($round) left the window at $(geometry)"
+    poll 10 "$screen_check" "$shot" 280 32 3 alone ||
+        fail "full screen ($round) does not show the whole picture: $("$screen_check" "$shot" 280 32 3 alone 2>&1)"
+    xdotool key --window "$wid" F11
+    poll 10 geometry_is "400,192 480x640" || fail "leaving full screen ($round) left the window at $(geometry)"
+    poll 10 "$screen_check" "$shot" 400 192 2 ||
+        fail "after full screen ($round) the window does not show the picture: $("$screen_check" "$shot" 400 192 2 2>&1)"
+done
+
+# F9 twice: a capture of the frames in between, written into captures/ of the data directory.
+xdotool key --window "$wid" F9
+poll 10 grep -q 'recording the screen to ' "$work/window.out" || fail "F9 started no capture: $(cat "$work/window.err")"
+xdotool key --window "$wid" F9
+poll 20 grep -q 'capture saved to ' "$work/window.out" || fail "F9 again saved no capture: $(cat "$work/window.err")"
+line=$(grep 'capture saved to ' "$work/window.out")
+gif=$(sed -n 's/^talven: capture saved to \(.*\) (\([0-9]*\) frames.*/\1/p' <<<"$line")
+frames=$(sed -n 's/^talven: capture saved to \(.*\) (\([0-9]*\) frames.*/\2/p' <<<"$line")
+case "$gif" in "$work/data/captures/talven-"*.gif) ;; *) fail "the capture $gif is not in captures/ of the data directory" ;; esac
+"$gif_check" "$gif" "$frames" || fail "the capture does not play the $frames frames recorded"
+stop
+[ -s "$work/window.err" ] && fail "the player said more than it should: $(cat "$work/window.err")"
+
+# The disk audio driver writes its file into the working directory, which the player keeps.
+SDL_AUDIODRIVER=disk start disk --scale 2
+poll 10 test -s "$work/cwd/sdlaudio.raw" || fail "SDL's disk audio file is not in the player's working directory"
+stop
+[ -e "$work/data/sdlaudio.raw" ] && fail "SDL's disk audio file went into the data directory"
+
+# A sound driver with no device behind it (ALSA without a card, a sound server that is not
+# running): at most one line, the player's own; the sound libraries' chatter is kept quiet.
+for driver in alsa pulseaudio; do
+    SDL_AUDIODRIVER=$driver start "sound-$driver" --scale 2
+    stop
+    lines=$(grep -c . "$work/sound-$driver.err")
+    [ "$lines" -le 1 ] || fail "with the $driver driver the player said $lines lines: $(cat "$work/sound-$driver.err")"
+    [ "$lines" -eq 0 ] || grep -q '^talven: no sound: .*; the game plays silently$' "$work/sound-$driver.err" ||
+        fail "with the $driver driver the player said: $(cat "$work/sound-$driver.err")"
+done
+
+echo "player window test: full screen shows the whole picture and comes back exactly, a large scale is lowered, F9 captures, the working directory is kept"
