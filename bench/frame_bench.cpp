@@ -225,7 +225,7 @@ int register_all(void) {
             ->UseManualTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("copy_floor/" + name).c_str(), copy_floor, id)
             ->UseManualTime()->Unit(benchmark::kMicrosecond);
-        for (const std::string variant : {std::string(), plain}) {
+        for (const std::string &variant : {std::string(), plain}) {
             bench_floor({"frames/" + name + variant,
                          {{+1, "frames/" + name + variant}, {-1, "copies/" + name + variant}, {+1, "copy_floor/" + name}},
                          variant.empty() ? "the frames without their copies, plus block memcpy of the bytes they write"

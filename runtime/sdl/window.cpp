@@ -2,9 +2,12 @@
 #include "runtime/sdl/window.h"
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dirent.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 #include "runtime/core/runtime.h"
+#include "runtime/sdl/scale_frame.h"
 #if TALVEN_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -63,20 +66,52 @@ static int32_t is_software_gl(SDL_Renderer *renderer) {
     return name && (strstr(name, "llvmpipe") || strstr(name, "softpipe") || strstr(name, "Software Rasterizer"));
 }
 
-// The display's own renderer with vsync where there is one; on software OpenGL, SDL's software
-// renderer straight into the window's pixels instead, unless the user chose a renderer.
-static SDL_Renderer *make_renderer(SDL_Window *window, int32_t *vsync) {
-    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && is_software_gl(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+// Whether the machine has a graphics device at all. Without one, OpenGL can only be drawn by the
+// processor, and finding that out costs the start-up a software context and its threads. Linux
+// names its devices under /dev/dri (and NVIDIA's own driver under /dev/nvidia*); elsewhere the
+// display's renderer is always tried.
+static int32_t gpu_device_present(void) {
+#if defined(__linux__)
+    DIR *dri = opendir("/dev/dri");
+    int32_t found = 0;
+    if (dri) {
+        for (struct dirent *e; !found && (e = readdir(dri));) {
+            found = strncmp(e->d_name, "card", 4) == 0 || strncmp(e->d_name, "renderD", 7) == 0;
+        }
+        closedir(dri);
+    }
+    return found || access("/dev/nvidiactl", F_OK) == 0;
+#else
+    return 1;
+#endif
+}
+
+static SDL_Renderer *software_renderer(SDL_Window *window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The display's own renderer with vsync where there is one; on software OpenGL, or with no graphics
+// device to probe, SDL's software renderer straight into the window's pixels instead, unless the
+// user chose a renderer.
+static SDL_Renderer *make_renderer(SDL_Window *window, int32_t *vsync, int32_t *software) {
+    const int32_t chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer *renderer = nullptr;
+    if (!chosen && !gpu_device_present()) {
+        renderer = software_renderer(window);
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && !chosen && is_software_gl(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = software_renderer(window);
+        }
     }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    *vsync = 0;
+    *vsync = *software = 0;
     SDL_RendererInfo info;
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
         *vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        *software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     return renderer;
 }
@@ -123,7 +158,7 @@ int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, int32_t 
     }
     SDL_SetWindowMinimumSize(w->window, RT_SCREEN_W, RT_SCREEN_H);
     set_ship_icon(w->window);
-    w->renderer = make_renderer(w->window, &w->vsync);
+    w->renderer = make_renderer(w->window, &w->vsync, &w->software);
     if (w->renderer) {
         w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                        RT_SCREEN_W, RT_SCREEN_H);
@@ -138,6 +173,7 @@ int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, int32_t 
 }
 
 void window_close(PlayerWindow *w) {
+    if (w->output) SDL_DestroyTexture(w->output);
     if (w->texture) SDL_DestroyTexture(w->texture);
     if (w->renderer) SDL_DestroyRenderer(w->renderer);
     if (w->window) SDL_DestroyWindow(w->window);
@@ -192,14 +228,40 @@ static Viewport output_viewport(const PlayerWindow *w, int32_t *out_w, int32_t *
     return fit_viewport(ow, oh);
 }
 
+// The software renderer would scale the small texture pixel by pixel itself; scaling into a texture
+// of the output's size and copying that 1:1 costs far less. Every pixel is written, the margins
+// black, so nothing needs clearing first.
+static int32_t present_scaled(PlayerWindow *w, const uint8_t *rgb, const Viewport &view, int32_t ow, int32_t oh) {
+    if (!w->output || w->output_w != ow || w->output_h != oh) {
+        if (w->output) SDL_DestroyTexture(w->output);
+        // 0xFFRRGGBB suits both 32-bit forms; the window's own one makes the copy a plain one.
+        const Uint32 format = SDL_GetWindowPixelFormat(w->window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                             : SDL_PIXELFORMAT_ARGB8888;
+        w->output = SDL_CreateTexture(w->renderer, format, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+        w->output_w = ow;
+        w->output_h = oh;
+        if (!w->output) return 0;
+        SDL_SetTextureBlendMode(w->output, SDL_BLENDMODE_NONE);
+    }
+    void *pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(w->output, nullptr, &pixels, &pitch) != 0) return 0;
+    scale_frame(rgb, view, static_cast<uint32_t *>(pixels), ow, oh, pitch);
+    SDL_UnlockTexture(w->output);
+    SDL_RenderCopy(w->renderer, w->output, nullptr, nullptr);
+    return 1;
+}
+
 void window_present(PlayerWindow *w, const uint8_t *rgb) {
-    SDL_UpdateTexture(w->texture, nullptr, rgb, RT_SCREEN_W * 3);
     int32_t ow, oh;
     const Viewport view = output_viewport(w, &ow, &oh);
-    const SDL_Rect dst{view.x, view.y, RT_SCREEN_W * view.scale, RT_SCREEN_H * view.scale};
-    SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w->renderer);
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, &dst);
+    if (!(w->software && ow > 0 && oh > 0 && present_scaled(w, rgb, view, ow, oh))) {
+        SDL_UpdateTexture(w->texture, nullptr, rgb, RT_SCREEN_W * 3);
+        const SDL_Rect dst{view.x, view.y, RT_SCREEN_W * view.scale, RT_SCREEN_H * view.scale};
+        SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w->renderer);
+        SDL_RenderCopy(w->renderer, w->texture, nullptr, &dst);
+    }
     SDL_RenderPresent(w->renderer);
 }
 
