@@ -4,10 +4,9 @@
 #include "host/zol.h"
 
 constexpr int32_t AIRCRAFT_SPEED = 300;
-constexpr int32_t RELOAD_PASSES = 60;
 
 static int32_t run_aircraft(Actor *e, int32_t dir, int32_t first_u) {
-    if (dir < 0 ? e->x < -16 : e->x > 240) {
+    if (has_left_screen(e, dir)) {
         add_level_timer(10);
         return 0;
     }
@@ -19,7 +18,7 @@ static int32_t run_aircraft(Actor *e, int32_t dir, int32_t first_u) {
 
     // Bombs when one of its two middle columns lies over the ship.
     if (e->state == 0) {
-        if (e->x + 8 < g_ship_x + 24 && g_ship_x < e->x + 10 && g_ship_y + 16 > 0 && g_ship_y < 320) {
+        if (columns_over_ship(e->x + 8)) {
             spawn_shot(SHOT_BOMB, e->x + 4, e->y + 12, 300, 0, 0);
             e->state = RELOAD_PASSES;
         }

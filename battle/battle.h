@@ -9,6 +9,15 @@ constexpr int32_t SHIP_MAX_STEP = 3;  // pixels a frame
 constexpr int32_t CHARGE_SINK = 5;    // pixels a frame
 constexpr int32_t SEA_FLOOR_Y = 298;  // a charge below this bursts on the floor
 
+// The field and what moves on it.
+constexpr int32_t SURFACE_Y = 100;      // the surface line: above it is air, below it the sea
+constexpr int32_t HOPPER_FLOOR_Y = 290; // where hoppers rest and start
+constexpr int32_t CHARGE_W = 8;         // a charge's picture and hit box
+constexpr int32_t CHARGE_H = 16;
+constexpr int32_t CHARGE_DROP_DX = 8;   // a dropped charge starts here from the ship's corner
+constexpr int32_t CHARGE_DROP_DY = 16;
+constexpr int32_t RELOAD_PASSES = 60;   // a submarine's or an aircraft's passes between two shots
+
 enum EnemyType : int32_t {
     ENEMY_SUBMARINE_WEST = 0,
     ENEMY_SUBMARINE_EAST = 1,
@@ -65,11 +74,22 @@ void update_explosions(void);
 // The water thrown up where something breaks the surface: count particles of
 // ramp 3 flying up and sideways from (x, y), two draws each.
 void spawn_splash(int32_t count, int32_t x, int32_t y);
+// The splash of a shot at (s->x + 4, s->y + dy) with its sound.
+void splash_shot(const Actor *s, int32_t dy);
+// A rising shot's splash, once, on the first pass above the surface line.
+void rise_through_surface(Actor *s);
 // (g_hits - g_misses) div 8 + 1, uncapped: the bonus gauge's length and,
 // capped at 16, the bonus of every explosion's award.
 int32_t hit_margin(void);
 
 // Enemies.
+// An enemy heading dir (-1 west, +1 east) has wholly left the screen.
+inline bool has_left_screen(const Actor *e, int32_t dir) { return dir < 0 ? e->x < -e->w : e->x > 240; }
+// One of the two pixel columns from x lies over (or under) the ship, and the ship is on the screen:
+// when a submarine or an aircraft fires.
+inline bool columns_over_ship(int32_t x) {
+    return x < g_ship_x + 24 && g_ship_x < x + 2 && g_ship_y + 16 > 0 && g_ship_y < 320;
+}
 void spawn_enemy(int32_t type, int32_t x, int32_t y);
 void update_enemies(void);
 extern const BehaviourFn enemy_behaviour[ENEMY_TYPES];

@@ -12,7 +12,6 @@ constexpr int32_t GAUGE_MAX_ICONS = 29;
 constexpr int32_t DEATH_WIPE_START = 120;
 constexpr int32_t DEATH_END = 182;
 constexpr int32_t DEMO_WIPE_START = 1200;
-constexpr int32_t DEMO_END = 1262;
 
 // This frame's touch: whether it is held, and the x the ship steers towards.
 struct BattleInput {
@@ -110,7 +109,7 @@ static void run_demo_overlay(void) {
     if (g_frame > DEMO_WIPE_START) {
         draw_wipe((g_frame - DEMO_WIPE_START) / 2);
     }
-    if (g_frame == DEMO_END) {
+    if (g_frame == DEMO_FRAMES) {
         g_scene = SCENE_ATTRACT_START;
         g_frame = 0;
     }
@@ -144,7 +143,7 @@ int32_t scene_battle(void) {
         move_ship(step);
     }
     if (g_death == 0 && g_touch_held != 0 && !in.pressed) {
-        drop_charge(g_ship_x + 8, g_ship_y + 16);
+        drop_charge(g_ship_x + CHARGE_DROP_DX, g_ship_y + CHARGE_DROP_DY);
     }
     g_touch_held = in.pressed;
 

@@ -3,9 +3,8 @@
 #include "host/zol.h"
 
 int32_t bomb_behaviour(Actor *s) {
-    if (s->y > 104) {
-        spawn_splash(30, s->x + 4, s->y + 4);
-        zol_eff(5);
+    if (s->y > SURFACE_Y + 4) {
+        splash_shot(s, 4);
         return 0;
     }
     s->timer = (s->timer + 1) % 4;

@@ -39,7 +39,7 @@ void update_charges(void) {
         const int32_t r1 = zol_rand();
         const int32_t r2 = zol_rand();
         spawn_particle(3, c.x + 4, c.y, (r2 % 512) - 256, (r1 % 256) - 256);
-        zol_putSP(0, 96, 80, 8, 16, c.x, c.y);
+        zol_putSP(0, 96, 80, CHARGE_W, CHARGE_H, c.x, c.y);
         c.y += CHARGE_SINK;
         if (c.y > SEA_FLOOR_Y) {
             burst_on_floor(&c);

@@ -57,7 +57,7 @@ void spawn_enemy(int32_t type, int32_t x, int32_t y) {
 // on the enemy and a burst of sparks from the charge.
 static void hit_by_charges(Actor *e) {
     for (Charge &k : g_charges) {
-        if (k.active == 0 || !boxes_overlap(e->x, e->y, e->w, e->h, k.x, k.y, 8, 16)) {
+        if (k.active == 0 || !boxes_overlap(e->x, e->y, e->w, e->h, k.x, k.y, CHARGE_W, CHARGE_H)) {
             continue;
         }
         k.active = 0;

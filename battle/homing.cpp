@@ -33,11 +33,7 @@ int32_t homing_behaviour(Actor *s) {
     if (s->timer & 1) {
         spawn_particle(1, s->x + 4, wrap_add(s->y, 4), 0, 0);
     }
-    if (s->state == 0 && s->y < 100) {
-        spawn_splash(30, s->x + 4, s->y + 6);
-        zol_eff(5);
-        s->state = 1;
-    }
+    rise_through_surface(s);
     s->timer = wrap_add(s->timer, 1);
     if (s->timer % 3 == 0) {
         s->u = s->u == 208 ? 216 : 208;

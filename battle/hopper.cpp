@@ -11,11 +11,10 @@ enum HopperPhase : int32_t {
 
 constexpr int32_t HOP_SPEED = 512;
 constexpr int32_t HOP_GRAVITY = 16;
-constexpr int32_t FLOOR_Y = 290;
 constexpr int32_t REST_PASSES = 80;
 
 static int32_t run_hopper(Actor *e, int32_t dir) {
-    if (dir < 0 ? e->x < -16 : e->x > 240) {
+    if (has_left_screen(e, dir)) {
         add_level_timer(100);
         return 0;
     }
@@ -36,9 +35,9 @@ static int32_t run_hopper(Actor *e, int32_t dir) {
                 spawn_shot(SHOT_HOMING, e->x + 16, e->y + 4, 157, 0, 0);
                 spawn_shot(SHOT_HOMING, e->x - 8, e->y + 4, 471, 0, 0);
             }
-            if (e->y >= FLOOR_Y) {
-                e->y = FLOOR_Y;
-                e->fy = FLOOR_Y * 256;
+            if (e->y >= HOPPER_FLOOR_Y) {
+                e->y = HOPPER_FLOOR_Y;
+                e->fy = HOPPER_FLOOR_Y * 256;
                 e->param = HOPPER_RESTING;
                 e->u -= 16;
                 e->timer = REST_PASSES;

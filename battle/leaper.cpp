@@ -33,7 +33,6 @@ static const LeaperStage LEAPER_STAGES[] = {
 };
 constexpr int32_t LEAPER_STAGE_COUNT = sizeof LEAPER_STAGES / sizeof LEAPER_STAGES[0];
 
-constexpr int32_t SURFACE_Y = 100;
 constexpr int32_t LEAP_HEIGHT_Y = 64;
 constexpr int32_t SPLASH_PARTICLES = 64;
 
@@ -76,7 +75,7 @@ static void splash_through_surface(Actor *e, int32_t next_phase) {
 
 // dir is -1 westbound, +1 eastbound; base_u is the cell of stage 0.
 static int32_t run_leaper(Actor *e, int32_t dir, int32_t base_u) {
-    if (dir < 0 ? e->x < -16 : e->x > 240) {
+    if (has_left_screen(e, dir)) {
         add_level_timer(30);
         return 0;
     }

@@ -36,10 +36,24 @@ void spawn_shot(int32_t type, int32_t x, int32_t y, int32_t param, int32_t timer
     g_shot_next = (g_shot_next + 1) & (SHOT_SLOTS - 1);
 }
 
+constexpr int32_t SHOT_SPLASH = 30; // particles
+
+void splash_shot(const Actor *s, int32_t dy) {
+    spawn_splash(SHOT_SPLASH, s->x + 4, s->y + dy);
+    zol_eff(5);
+}
+
+void rise_through_surface(Actor *s) {
+    if (s->state == 0 && s->y < SURFACE_Y) {
+        splash_shot(s, 6);
+        s->state = 1;
+    }
+}
+
 // Every live charge on the shot is used up, each with its own explosion.
 static void hit_by_charges(Actor *s) {
     for (Charge &k : g_charges) {
-        if (k.active == 0 || !boxes_overlap(s->x, s->y, s->w, s->h, k.x, k.y, 8, 16)) {
+        if (k.active == 0 || !boxes_overlap(s->x, s->y, s->w, s->h, k.x, k.y, CHARGE_W, CHARGE_H)) {
             continue;
         }
         s->active = 0;

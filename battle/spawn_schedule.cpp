@@ -34,9 +34,9 @@ static void spawn_aircraft(void) {
 
 static void spawn_hopper(void) {
     if (zol_rand() % 100 < 50) {
-        spawn_enemy(ENEMY_HOPPER_WEST, 240, 290);
+        spawn_enemy(ENEMY_HOPPER_WEST, 240, HOPPER_FLOOR_Y);
     } else {
-        spawn_enemy(ENEMY_HOPPER_EAST, -16, 290);
+        spawn_enemy(ENEMY_HOPPER_EAST, -16, HOPPER_FLOOR_Y);
     }
 }
 

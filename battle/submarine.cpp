@@ -3,7 +3,6 @@
 #include "battle/battle.h"
 #include "host/zol.h"
 
-constexpr int32_t RELOAD_PASSES = 60;
 constexpr int32_t ENGINE_LIMIT = 2047;
 
 // What tells the two headings apart; dir is -1 westbound, +1 eastbound.
@@ -18,8 +17,6 @@ struct SubmarineForm {
 
 static const SubmarineForm SUBMARINE_WEST = {-1, 192, 22, 26, true, true};
 static const SubmarineForm SUBMARINE_EAST = {+1, 224, -6, -2, false, false};
-
-static bool has_left_screen(const Actor *e, int32_t dir) { return dir < 0 ? e->x < -24 : e->x > 240; }
 
 static int32_t run_submarine(Actor *e, const SubmarineForm &f) {
     if (has_left_screen(e, f.dir)) {
@@ -41,7 +38,7 @@ static int32_t run_submarine(Actor *e, const SubmarineForm &f) {
 
     // Fires when one of its two middle columns lies under the ship.
     if (e->state == 0) {
-        if (e->x + 12 < g_ship_x + 24 && g_ship_x < e->x + 14 && g_ship_y + 16 > 0 && g_ship_y < 320) {
+        if (columns_over_ship(e->x + 12)) {
             const int32_t speed = f.torpedo_speeds_up ? 300 + 16 * g_level : 300;
             spawn_shot(SHOT_TORPEDO, e->x + 8, e->y - 4, speed, 0, 0);
             e->state = RELOAD_PASSES;

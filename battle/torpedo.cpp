@@ -6,11 +6,7 @@ int32_t torpedo_behaviour(Actor *s) {
     if (s->y < -8) {
         return 0;
     }
-    if (s->state == 0 && s->y < 100) {
-        spawn_splash(30, s->x + 4, s->y + 6);
-        zol_eff(5);
-        s->state = 1;
-    }
+    rise_through_surface(s);
     const int32_t r1 = zol_rand();
     const int32_t r2 = zol_rand();
     spawn_particle(4, s->x + 4, s->y + 4, (r2 % 512) - 256, r1 % 512);

@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include "state/battle_block.h"
+#include "state/demo_input.h"
 
 // scene/entry.cpp
 extern int32_t g_scene;

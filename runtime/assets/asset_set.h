@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <vector>
 #include "runtime/assets/asset_parse.h"
+#include "state/demo_input.h"
 
 // What one file of an asset folder holds.
 enum AssetKind : uint8_t { ASSET_PALETTE, ASSET_SHEET, ASSET_DEMO };
@@ -18,9 +19,9 @@ struct AssetFile {
 extern const AssetFile kAssetFiles[];
 extern const int32_t kAssetFileCount;
 
-// The demo input must cover the whole demo play: 1262 frames of two bytes. At most 1 MiB, half a
+// The demo input must cover the whole demo play: DEMO_FRAMES frames of two bytes. At most 1 MiB, half a
 // million frames, hours of play.
-constexpr size_t ASSET_DEMO_MIN_BYTES = 1262 * 2;
+constexpr size_t ASSET_DEMO_MIN_BYTES = DEMO_BYTES;
 constexpr size_t ASSET_DEMO_MAX_BYTES = 1u << 20;
 constexpr size_t ASSET_FILE_MAX_BYTES = 4u << 20; // a palette or sheet file
 

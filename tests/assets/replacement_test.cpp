@@ -9,6 +9,7 @@
 #include <vector>
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
+#include "state/demo_input.h"
 #include "runtime/core/runtime.h"
 #include "tests/assets/asset_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -75,7 +76,7 @@ TEST_F(AssetFolder, ReplacesOnlyWhatTheFilesPresentHold) {
 }
 
 TEST_F(AssetFolder, DemoFileBecomesDataSlotZero) {
-    std::string bytes(2524, '\0');
+    std::string bytes(DEMO_BYTES, '\0');
     bytes[0] = 42;
     write("demo.bin", bytes);
     ASSERT_EQ(install(), 1) << message_;

@@ -120,7 +120,7 @@ TEST_F(BattleTest, DemoPlayLastsExactly1262FramesWithOverlayAndWipe) {
     const std::vector<std::string> demo_text = text_calls(84, 148, "DEMO PLAY");
     const std::vector<std::string> touch_text = text_calls(64, 168, "TOUCH TO START");
     std::vector<int32_t> sweeps;
-    for (int32_t f = 0; f < 1262; f++) {
+    for (int32_t f = 0; f < DEMO_FRAMES; f++) {
         sweeps.push_back(f % 60 < 40 ? 1 + (f / 60) * 47 % 240 : 0);
     }
     const std::vector<uint8_t> recorded_demo = demo_bytes(sweeps);
@@ -149,7 +149,7 @@ TEST_F(BattleTest, DemoPlayLastsExactly1262FramesWithOverlayAndWipe) {
                 EXPECT_TRUE(contains_run(got, wipe_calls((frames - 1200) / 2))) << frames;
             }
         }
-        EXPECT_EQ(frames, 1262) << with_data;
+        EXPECT_EQ(frames, DEMO_FRAMES) << with_data;
         EXPECT_EQ(g_scene, SCENE_ATTRACT_START);
         EXPECT_EQ(g_frame, 0);
         EXPECT_EQ(g_death, 0);

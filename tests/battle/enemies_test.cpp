@@ -130,7 +130,7 @@ TEST_F(BattleTest, SubmarineFiresWhileAMiddleColumnIsUnderTheShip) {
                 enemy_behaviour[type](&e);
                 const bool fires = x >= 87 && x <= 111;
                 ASSERT_EQ(g_shots[0].active == 1, fires) << type << " at " << x;
-                EXPECT_EQ(e.state, fires ? 60 : 0);
+                EXPECT_EQ(e.state, fires ? RELOAD_PASSES : 0);
                 if (fires) {
                     EXPECT_EQ(g_shots[0].type, SHOT_TORPEDO);
                     EXPECT_EQ(g_shots[0].x, x + 8);
@@ -150,7 +150,7 @@ TEST_F(BattleTest, SubmarineReloadsForSixtyPassesEvenWhenTheTorpedoIsRefused) {
     std::vector<int32_t> firing;
     for (int32_t pass = 1; pass <= 130; pass++) {
         submarine_east_behaviour(&e);
-        if (e.state == 60) {
+        if (e.state == RELOAD_PASSES) {
             firing.push_back(pass);
         }
     }
@@ -261,14 +261,14 @@ TEST_F(BattleTest, LeaperGoesThroughItsStagesInOrderWithTwoSplashes) {
         EXPECT_EQ(rt_draws(), want) << "pass " << pass;
         if (splash) {
             splash_passes.push_back(pass);
-            EXPECT_TRUE(phase == 0 ? y < 100 : y > 100) << pass;
+            EXPECT_TRUE(phase == 0 ? y < SURFACE_Y : y > SURFACE_Y) << pass;
         }
         if (stage == 4 && e.state == 5) {
             EXPECT_LT(y, 64);
             EXPECT_EQ(passes_in_stage[4] % 8, 0);
         }
         if (stage == 7) {
-            submerged_in_fall += y > 100;
+            submerged_in_fall += y > SURFACE_Y;
             if (e.state == 8) {
                 extra = e.extra;
                 EXPECT_EQ(e.u, 0);
@@ -326,7 +326,7 @@ TEST_F(BattleTest, LeaperBubblesAndSplashTakeTheirDrawsInOrder) {
 }
 
 TEST_F(BattleTest, HopperHopsEvery147PassesAndFiresTwoHomingShotsAtTheTop) {
-    spawn_enemy(ENEMY_HOPPER_WEST, 200, 290);
+    spawn_enemy(ENEMY_HOPPER_WEST, 200, HOPPER_FLOOR_Y);
     Actor &e = g_enemies[0];
     std::vector<int32_t> take_offs, shot_passes;
     int32_t landed = 0;
@@ -352,7 +352,7 @@ TEST_F(BattleTest, HopperHopsEvery147PassesAndFiresTwoHomingShotsAtTheTop) {
         }
         if (landed == 0 && e.param == 2) {
             landed = pass;
-            EXPECT_EQ(e.y, 290);
+            EXPECT_EQ(e.y, HOPPER_FLOOR_Y);
             EXPECT_EQ(e.x, 200 - 66);
             EXPECT_EQ(e.u, 152);
         }

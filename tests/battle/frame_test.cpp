@@ -128,8 +128,8 @@ TEST_F(BattleTest, ReleaseDropsOneChargeBelowTheShipAndHoldingDropsNone) {
     EXPECT_EQ(g_charge_next, 0);
     battle_frame(0, 120);
     ASSERT_EQ(g_charges[0].active, 1);
-    EXPECT_EQ(g_charges[0].x, g_ship_x + 8);
-    EXPECT_EQ(g_charges[0].y, g_ship_y + 16);
+    EXPECT_EQ(g_charges[0].x, g_ship_x + CHARGE_DROP_DX);
+    EXPECT_EQ(g_charges[0].y, g_ship_y + CHARGE_DROP_DY);
     EXPECT_TRUE(contains_run(recorded(), {call_of(RT_OP_EFF, {2})}));
     // Not drawn in the frame of the drop: first drawn and moved in the next.
     EXPECT_FALSE(contains_run(recorded(), {call_of(RT_OP_PUTSP, {0, 96, 80, 8, 16, 116, g_ship_y + 16})}));

@@ -84,7 +84,7 @@ TEST_F(BattleTest, TorpedoSplashesOnceThroughTheSurfaceAndLeavesAboveTheScreen) 
             break;
         }
         EXPECT_GE(y, -8);
-        const bool splash = state == 0 && y < 100;
+        const bool splash = state == 0 && y < SURFACE_Y;
         splashes += splash;
         EXPECT_EQ(rt_draws(), splash ? 62 : 2) << "pass " << pass << " y " << y;
         EXPECT_EQ(effects(5), splash ? 1u : 0u);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t DEMO_FRAMES = 1262;
 
 // The recorded play sinks all 24 submarines that appear and 4 torpedoes
 // (28 hits) with 29 charges, one still sinking when the demo ends, and no miss.

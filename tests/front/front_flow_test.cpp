@@ -16,7 +16,7 @@ protected:
         ModuleTest::SetUp();
         // A demo that sweeps the ship across the sea, dropping a charge every 28
         // frames, and lives through the whole demo play.
-        for (int32_t n = 0; n < 1262; n++) {
+        for (int32_t n = 0; n < DEMO_FRAMES; n++) {
             int32_t target = 40 + (n / 4) % 160;
             demo_[n] = n % 28 == 27 ? 0 : (int16_t)(target + 1);
         }
@@ -48,7 +48,7 @@ protected:
         return n;
     }
 
-    int16_t demo_[1262];
+    int16_t demo_[DEMO_FRAMES];
     uint64_t hash_ = 0;
     std::map<int32_t, int32_t> frames_in_;
 };
@@ -67,7 +67,7 @@ TEST_F(FrontFlowTest, WholeRunFromTheFirstFrame) {
     EXPECT_EQ(wait_out(SCENE_TITLE_SETUP, 5), 1);
     EXPECT_EQ(wait_out(SCENE_TITLE, 500), 331);
     ASSERT_EQ(g_scene, SCENE_BATTLE);
-    EXPECT_EQ(wait_out(SCENE_BATTLE, 2000), 1262);
+    EXPECT_EQ(wait_out(SCENE_BATTLE, 2000), DEMO_FRAMES);
     EXPECT_EQ(g_scene, SCENE_ATTRACT_START);
     EXPECT_EQ(g_death, 0); // ended by its closing wipe, not by a loss
     EXPECT_EQ(g_score, 0u);

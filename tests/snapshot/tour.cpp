@@ -5,7 +5,7 @@
 #include "scene/scene.h"
 
 std::vector<int16_t> tour_demo(void) {
-    std::vector<int16_t> demo(1262);
+    std::vector<int16_t> demo(DEMO_FRAMES);
     for (int32_t n = 0; n < (int32_t)demo.size(); n++) {
         demo[n] = n % 28 == 27 ? 0 : (int16_t)(40 + (n / 4) % 160 + 1);
     }

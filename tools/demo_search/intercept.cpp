@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr int32_t CHARGE_W = 8;
-constexpr int32_t CHARGE_H = 16;
-constexpr int32_t CHARGE_DX = 8;  // charge x relative to the ship
-constexpr int32_t CHARGE_DY = 16; // charge y relative to the ship
-
 // A target on a straight course: its box on the frame `k` frames from now is
 // tested at x = (fx + (k - 1) * vx) >> 8, y = (fy + (k - 1) * vy) >> 8.
 struct Course {
@@ -37,7 +32,7 @@ bool course_of(const Actor &a, bool is_shot, Course *c) {
 bool hit_window(const Course &c, int32_t release, int32_t *lo, int32_t *hi) {
     *lo = SHIP_MAX_X + 1;
     *hi = -1;
-    const int32_t y0 = g_ship_y + CHARGE_DY;
+    const int32_t y0 = g_ship_y + CHARGE_DROP_DY;
     for (int32_t j = 1;; j++) {
         const int32_t cy = y0 + CHARGE_SINK * j;
         if (cy > SEA_FLOOR_Y) {
@@ -52,9 +47,9 @@ bool hit_window(const Course &c, int32_t release, int32_t *lo, int32_t *hi) {
             }
             continue;
         }
-        // Charge x in (tx - CHARGE_W, tx + w): ship x in (tx - CHARGE_W - CHARGE_DX, tx + w - CHARGE_DX).
-        const int64_t a = tx - CHARGE_W - CHARGE_DX + 1;
-        const int64_t b = tx + c.w - CHARGE_DX - 1;
+        // Charge x in (tx - CHARGE_W, tx + w): ship x in (tx - CHARGE_W - CHARGE_DROP_DX, tx + w - CHARGE_DROP_DX).
+        const int64_t a = tx - CHARGE_W - CHARGE_DROP_DX + 1;
+        const int64_t b = tx + c.w - CHARGE_DROP_DX - 1;
         if (a < *lo) {
             *lo = (int32_t)a;
         }

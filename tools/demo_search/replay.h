@@ -2,8 +2,8 @@
 #pragma once
 #include <stdint.h>
 #include "battle/battle.h"
+#include "state/demo_input.h"
 
-constexpr int32_t DEMO_FRAMES = 1262;
 
 // Everything a demo battle frame reads or changes: the battle block and the random sequence.
 struct BattleSnapshot {
