@@ -54,14 +54,14 @@ static void encode(GifCapture *c) {
             const uint8_t *src = &frame[static_cast<size_t>(y / CAPTURE_SCALE) * RT_SCREEN_W];
             for (int32_t x = 0; x < RT_SCREEN_W * CAPTURE_SCALE; ++x) row[x] = src[x / CAPTURE_SCALE];
         }
-        char msg[256];
+        char msg[256] = "";
         // The same picture again costs nothing: the writer folds it into the one before.
         for (uint32_t shown = 0;; ++shown) {
             hold.lock();
             const bool more = shown <= c->repeat[slot];
             hold.unlock();
             if (!more) break;
-            if (c->error.empty() && image_gif_add_frame(c->gif, big.data(), nullptr, msg, sizeof msg) != 0) {
+            if (c->error.empty() && image_gif_add_frame(c->gif, big.data(), nullptr, msg, sizeof msg) == 0) {
                 hold.lock();
                 c->error = msg;
                 hold.unlock();
@@ -72,11 +72,11 @@ static void encode(GifCapture *c) {
         --c->count;
     }
     hold.unlock();
-    char msg[256];
+    char msg[256] = "";
     const int32_t closed = image_gif_close(c->gif, msg, sizeof msg);
     hold.lock();
     c->gif = nullptr;
-    if (closed != 0 && c->error.empty()) c->error = msg;
+    if (closed == 0 && c->error.empty()) c->error = msg;
     c->done = true;
 }
 

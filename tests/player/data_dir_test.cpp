@@ -66,10 +66,11 @@ TEST(DataDirRules, PathThatDoesNotFitIsRefused) {
 // The reason names what was too long, and speaks of HOME only when neither variable is set.
 TEST(DataDirRules, TheReasonForNoDirectoryNamesWhatWasTooLong) {
     const std::string long_dir(5000, 'd');
+    const std::string long_path = "/" + long_dir;
     const struct Case { const char *over, *xdg, *home, *mentions; } cases[] = {
         {long_dir.c_str(), "/x", "/home/h", "the data directory (--data-dir) is longer than the 4095 characters"},
-        {nullptr, ("/" + long_dir).c_str(), "/home/h", "($XDG_DATA_HOME/talven) is longer"},
-        {nullptr, "relative", ("/" + long_dir).c_str(), "($HOME/.local/share/talven) is longer"},
+        {nullptr, long_path.c_str(), "/home/h", "($XDG_DATA_HOME/talven) is longer"},
+        {nullptr, "relative", long_path.c_str(), "($HOME/.local/share/talven) is longer"},
         {nullptr, nullptr, nullptr, "neither HOME nor XDG_DATA_HOME is set"},
     };
     for (const Case &c : cases) {
