@@ -2,19 +2,22 @@
 #include "runtime/audio/synth.h"
 
 #include <math.h>
+#include "runtime/audio/exp2_table.h"
 
 static constexpr double kTwoPi = 6.283185307179586;
+static constexpr double kLog2E = 1.4426950408889634; // e^y = 2^(y log2 e)
 
 float effect_layer_length_ms(const EffectLayer &l) {
     return l.delay_ms + l.attack_ms + l.decay_ms + (l.sustain > 0 ? l.hold_ms + l.release_ms : 0.0f);
 }
 
-// From a to b over `span`, exponentially; a or b of 0 or no span keeps a.
-static double glide(double a, double b, double t, double span) {
+// Octaves above a at time t of an exponential glide from a to b over `span`; a or b of 0 or no
+// span stays at a.
+static double glide_octaves(double a, double b, double t, double span) {
     if (a <= 0 || b <= 0 || span <= 0)
-        return a;
+        return 0.0;
     double f = t >= span ? 1.0 : t / span;
-    return a * pow(b / a, f);
+    return f * log2(b / a);
 }
 
 static double envelope(const EffectLayer &l, double t) {
@@ -64,7 +67,7 @@ double synth_sample(const EffectLayer &l, LayerState &s, uint32_t pos, int32_t r
     }
     if (l.vibrato_hz > 0)
         semis += l.vibrato_semitones * sin(kTwoPi * l.vibrato_hz * t / 1000.0);
-    double freq = glide(l.freq_hz, l.freq_end_hz, t, l.sweep_ms) * pow(2.0, semis / 12.0);
+    double freq = l.freq_hz * table_exp2(glide_octaves(l.freq_hz, l.freq_end_hz, t, l.sweep_ms) + semis / 12.0);
 
     double step = freq / rate;
     double wave = 0;
@@ -96,8 +99,8 @@ double synth_sample(const EffectLayer &l, LayerState &s, uint32_t pos, int32_t r
         s.phase = fmod(s.phase, 1.0);
 
     if (l.lowpass_hz > 0) {
-        double cutoff = glide(l.lowpass_hz, l.lowpass_end_hz, t, body);
-        double a = 1.0 - exp(-kTwoPi * cutoff / rate);
+        double cutoff = l.lowpass_hz * table_exp2(glide_octaves(l.lowpass_hz, l.lowpass_end_hz, t, body));
+        double a = 1.0 - table_exp2(-kTwoPi * cutoff / rate * kLog2E);
         s.filtered += a * (wave - s.filtered);
         wave = s.filtered;
     }
