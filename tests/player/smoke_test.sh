@@ -49,13 +49,11 @@ start_player() {
     player_pid=$!
     wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Talven$' 2>/dev/null | head -n1)
     [ -n "$wid" ] || fail "no player window appeared; it said: $(cat "$work/$1.err")"
-    sleep 0.5
 }
 
 # tap X Y: press and release at screen pixel (X, Y) of the game.
 tap() {
     xdotool mousemove --window "$wid" $(($1 * SCALE + 1)) $(($2 * SCALE + 1)) click 1
-    sleep 0.4
 }
 
 # wait_exit: waits up to 10 s for the player to end; sets status to its exit status.
@@ -70,40 +68,60 @@ wait_exit() {
     player_pid=
 }
 
-# screenshot NAME SCREEN: F12, then checks that the saved picture shows SCREEN (menu or pause).
-screenshot() {
+# shoot NAME: F12, then waits for the player to name the saved picture; sets shot to its path.
+shoot() {
     local before
     before=$(grep -c 'screenshot saved to ' "$work/$1.out")
     xdotool key --window "$wid" F12
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         [ "$(grep -c 'screenshot saved to ' "$work/$1.out")" -gt "$before" ] && break
         sleep 0.1
     done
-    shot=$(sed -n 's/^talven: screenshot saved to //p' "$work/$1.out" | tail -n1)
     [ "$(grep -c 'screenshot saved to ' "$work/$1.out")" -gt "$before" ] ||
         fail "F12 saved no screenshot; the player said: $(cat "$work/$1.out" "$work/$1.err")"
+    shot=$(sed -n 's/^talven: screenshot saved to //p' "$work/$1.out" | tail -n1)
     case "$shot" in "$work/data/"*) ;; *) fail "screenshot $shot is not in the data directory" ;; esac
-    "$check_shot" "$2" "$shot" || fail "the screenshot does not show the $2"
+}
+
+# await_screen NAME SCREEN [TAP_X TAP_Y]: takes screenshots (tapping first, when asked) until one
+# shows SCREEN (menu or pause); fails after about 20 s.
+await_screen() {
+    for _ in $(seq 100); do
+        [ $# -ge 4 ] && tap "$3" "$4"
+        shoot "$1"
+        "$check_shot" "$2" "$shot" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    "$check_shot" "$2" "$shot"
+    fail "no screenshot showed the $2"
+}
+
+# await_sound FILE: waits up to 20 s for SDL's disk audio output to hold a sample well above
+# silence (the loudest 16-bit sample above 1000); sets peak.
+await_sound() {
+    for _ in $(seq 200); do
+        peak=$(od -An -v -t d2 "$1" 2>/dev/null | tr -s ' ' '\n' |
+            awk '$1 < 0 { $1 = -$1 } $1 > m { m = $1 } END { print m + 0 }')
+        [ "$peak" -gt 1000 ] && return 0
+        sleep 0.1
+    done
+    fail "no sound reached the audio output (peak $peak)"
 }
 
 start_player first
 tap 143 177   # ON in the sound choice
-tap 120 60    # a release during the attract sequence leads to the menu
-sleep 0.3
-screenshot first menu
+# A release during the attract sequence leads to the menu; taps before it starts meet no button.
+await_screen first menu 120 60
 xdotool windowfocus "$wid"
-sleep 0.3
 xdotool windowfocus "$(xdotool search --maxdepth 0 --name '')"  # focus to the root window
-sleep 0.3
-screenshot first pause
+await_screen first pause
 tap 119 198   # EXIT on the pause panel
 wait_exit
 [ "$status" = 0 ] || fail "leaving through EXIT gave exit status $status; it said: $(cat "$work/first.err")"
 
 start_player second
 xdotool key --window "$wid" Escape
-sleep 0.3
-screenshot second pause
+await_screen second pause
 "$close_window" "$wid" || fail "could not ask the window to close"
 wait_exit
 [ "$status" = 0 ] || fail "closing the window gave exit status $status; it said: $(cat "$work/second.err")"
@@ -113,12 +131,9 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_player third "$wo
 grep -q 'will not be kept' "$work/third.err" ||
     fail "an unusable data directory went unmentioned; it said: $(cat "$work/third.err")"
 tap 143 177   # ON: the attract sequence starts with its jingle
-sleep 1
+await_sound "$work/sound.raw"
 "$close_window" "$wid" || fail "could not ask the window to close"
 wait_exit
 [ "$status" = 0 ] || fail "the run without a data directory gave exit status $status"
-# The loudest 16-bit sample of the output: the jingle must be well above silence.
-peak=$(od -An -v -t d2 "$work/sound.raw" | tr -s ' ' '\n' | awk '$1 < 0 { $1 = -$1 } $1 > m { m = $1 } END { print m + 0 }')
-[ "$peak" -gt 1000 ] || fail "no sound reached the audio output (peak $peak)"
 
 echo "player smoke test: menu and pause panel shown, EXIT and closing the window end the player, sound plays"
