@@ -23,6 +23,8 @@ const char *headless_usage(void) {
            "                        frame 0 is the battle's first frame; no saved file is read or written\n"
            "  --no-hash             skip recording and hashing the host calls, for bulk runs; the\n"
            "                        summary then gives no calls hash\n"
+           "  --record-replay FILE  write the run's first finished battle as a replay, as the desktop\n"
+           "                        player keeps them\n"
            "  --version             the game version, which replays must match\n"
            "  --help                this text\n"
            "Frame 0 is the first frame after the start. Prints one summary line; exits 2 on an error.\n";
@@ -49,7 +51,7 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
     const Takes strings[] = {
         {"--script", &o->script}, {"--demo", &o->demo},   {"--data-dir", &o->data_dir},
         {"--score", &o->score},   {"--config", &o->config}, {"--assets", &o->assets}, {"--wav", &o->wav},
-        {"--replay", &o->replay},
+        {"--replay", &o->replay}, {"--record-replay", &o->record_replay},
     };
     for (int i = 1; i < argc; i++) {
         std::string opt = argv[i];

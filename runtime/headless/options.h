@@ -25,6 +25,7 @@ struct HeadlessOptions {
     std::vector<GifRange> gifs;
     std::string wav;
     std::string replay;         // a replay to play instead of a script
+    std::string record_replay;  // where the run's first finished battle is written as a replay
     bool hash = true;           // record and hash every host call for the summary (--no-hash: not)
     bool help = false;
     bool version = false;

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -198,7 +199,7 @@ static bool prepare(HeadlessOptions *o, Script *script, Replay *replay, std::vec
                  "): the game would replace the ranking kept there";
         return false;
     }
-    for (std::string *p : {&o->demo, &o->data_dir, &o->score, &o->config, &o->assets, &o->wav})
+    for (std::string *p : {&o->demo, &o->data_dir, &o->score, &o->config, &o->assets, &o->wav, &o->record_replay})
         *p = absolute(*p);
     for (PngShot &p : o->pngs)
         p.path = absolute(p.path);
@@ -259,6 +260,8 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     if (replaying)
         playback_begin(&playback, &replay);
     FrameInput after_replay = {0, replay.before.x, replay.before.y, false};
+    ReplayRecorder recorder;
+    bool recorded = false;
     for (int32_t f = 0; f < frames && ok; f++) {
         FrameInput in = replaying ? after_replay : script_frame(script, (size_t)f);
         ReplayFrame r;
@@ -266,7 +269,14 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
             in = FrameInput{r.pressed, r.x, r.y, r.pause != 0};
             after_replay = FrameInput{0, r.x, r.y, false}; // past its end the panel stays released
         }
+        if (!o.record_replay.empty() && !recorded) {
+            if (in.pause) // the recorder sees the pause the frame begins with
+                rt_request_pause();
+            recorder_before_frame(&recorder, in.pressed, in.x, in.y);
+        }
         int32_t running = play_frame(&play, in);
+        if (!o.record_replay.empty() && !recorded)
+            recorded = recorder_after_frame(&recorder, (int64_t)time(nullptr)) != 0;
         if (replaying && f + 1 == (int32_t)replay.frames.size()) // the replay's last frame has run
             result->replayed = playback_matches(&playback, &result->replay_check) != 0;
         if (out.wav) {
@@ -297,6 +307,15 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     result->score = play.score;
     result->hiscore = play.hiscore;
     result->calls_hash = play.calls_hash;
+    if (ok && !o.record_replay.empty()) {
+        if (!recorded) {
+            *error = "no battle was finished in the " + std::to_string(play.frames_run) +
+                     " frames run, so there is no replay to write";
+            ok = false;
+        } else {
+            ok = replay_write_file(o.record_replay, recorder.replay, error);
+        }
+    }
 
     set_save_folder("");
     if (!ok)

@@ -2,13 +2,18 @@
 # The real player under a virtual X display with no window manager: F11 shows the whole picture
 # over the whole display and F11 again puts the window back exactly; a --scale that does not fit
 # the desktop is lowered with one line; F9 writes a GIF that plays the frames it recorded; SDL's
-# disk audio driver writes into the player's working directory, not the data directory.
-# Usage: window_test.sh PLAYER SCREEN_CHECK GIF_CHECK CLOSE_WINDOW
+# disk audio driver writes into the player's working directory, not the data directory; the
+# sound level and the window are kept in player.ini; a game left by closing the window comes back
+# paused, and one that does not load is set aside; a replay recorded by the headless runner plays
+# to its recorded end in the window, fast-forwarded, without touching the ranking.
+# Usage: window_test.sh PLAYER SCREEN_CHECK GIF_CHECK CLOSE_WINDOW SHOT_CHECK HEADLESS
 set -u
 player=$1
 screen_check=$2
 gif_check=$3
 close_window=$4
+shot_check=$5
+headless=$6
 
 fail() { # A sound driver with no device behind it (ALSA without a card, a sound server that is not
 # running): at most one line, the player's own; the sound libraries' chatter is kept quiet.
@@ -20,6 +25,60 @@ for driver in alsa pulseaudio; do
     [ "$lines" -eq 0 ] || grep -q '^talven: no sound: .*; the game plays silently$' "$work/sound-$driver.err" ||
         fail "with the $driver driver the player said: $(cat "$work/sound-$driver.err")"
 done
+
+# A game left by closing the window comes back paused on the next start.
+data="$work/data2"
+# tap X Y: press and release at screen pixel (X, Y) of the game, twice the size in the window.
+tap() { xdotool mousemove --window "$wid" $(($1 * 2 + 1)) $(($2 * 2 + 1)) click 1; }
+# shows NAME SCREEN: an F12 screenshot now, checked for SCREEN (menu or pause).
+shows() {
+    local before
+    before=$(grep -c 'screenshot saved to ' "$work/$1.out")
+    xdotool key --window "$wid" F12
+    poll 10 sh -c "[ \$(grep -c 'screenshot saved to ' '$work/$1.out') -gt $before ]" || fail "F12 saved no screenshot"
+    "$shot_check" "$2" "$(sed -n 's/^talven: screenshot saved to //p' "$work/$1.out" | tail -n1)" >/dev/null 2>&1
+}
+start left --scale 2
+tap 143 177 # sound ON
+for _ in $(seq 100); do
+    tap 120 60 # the attract skip, once the attract sequence runs
+    shows left menu && break
+done
+shows left menu || fail "the menu never showed"
+tap 120 165 # GAME START
+for _ in $(seq 100); do
+    shows left menu || break
+done
+shows left menu && fail "GAME START did not start a game"
+stop
+grep -q '^talven: the game in progress is kept for the next start$' "$work/left.out" ||
+    fail "closing the window in a game kept nothing: $(cat "$work/left.out" "$work/left.err")"
+[ -s "$data/resume.snapshot" ] || fail "no resume.snapshot in the data directory"
+start back --scale 2
+grep -q 'the game left last time is back, paused' "$work/back.err" || fail "the kept game was not offered: $(cat "$work/back.err")"
+shows back pause || fail "the kept game did not come back in the pause panel"
+[ -e "$data/resume.snapshot" ] && fail "the kept game was not used up"
+stop
+# A kept game that does not load is set aside with a message, and the game starts as usual.
+printf 'not a snapshot' >"$data/resume.snapshot"
+start aside --scale 2
+stop
+grep -q "could not be restored .*set aside as $data/resume.snapshot.refused" "$work/aside.err" ||
+    fail "a damaged kept game was not set aside with a message: $(cat "$work/aside.err")"
+[ "$(cat "$data/resume.snapshot.refused")" = "not a snapshot" ] || fail "the damaged kept game was not kept aside"
+
+# A replay of a battle recorded by the headless runner plays to its recorded end in the window.
+printf '20 up\ntap 143 176\n200 up\ntap 120 100\n60 up\ntap 120 165\n100 up\n20000 drag 20 200 220 200\n' >"$work/battle.txt"
+(cd "$work" && "$headless" --script battle.txt --data-dir "$work/headless-data" --record-replay "$work/battle.replay" >/dev/null) ||
+    fail "the headless runner recorded no replay"
+data="$work/data3"
+start replay --scale 2 --replay "$work/battle.replay"
+xdotool keydown --window "$wid" Tab
+poll 60 grep -q 'replay ended as recorded' "$work/replay.out" || fail "the replay did not end as recorded: $(cat "$work/replay.out" "$work/replay.err")"
+xdotool keyup --window "$wid" Tab
+stop
+[ -e "$data/SCORE.DAT" ] && fail "watching a replay wrote the ranking"
+[ -d "$data/replays" ] && fail "watching a replay recorded a replay"
 
 echo "player window test: $*" >&2; exit 1; }
 for tool in Xvfb xdotool xwininfo; do
@@ -63,11 +122,12 @@ poll() {
 }
 
 # start NAME ARGS...: starts the player in $work/cwd; sets player_pid and wid.
+data="$work/data"
 start() {
     local name=$1
     shift
     mkdir -p "$work/cwd"
-    (cd "$work/cwd" && exec "$player" --data-dir "$work/data" "$@") >"$work/$name.out" 2>"$work/$name.err" &
+    (cd "$work/cwd" && exec "$player" --data-dir "$data" "$@") >"$work/$name.out" 2>"$work/$name.err" &
     player_pid=$!
     wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^Talven$' 2>/dev/null | head -n1)
     [ -n "$wid" ] || fail "no player window appeared; it said: $(cat "$work/$name.err")"
@@ -122,8 +182,20 @@ gif=$(sed -n 's/^talven: capture saved to \(.*\) (\([0-9]*\) frames.*/\1/p' <<<"
 frames=$(sed -n 's/^talven: capture saved to \(.*\) (\([0-9]*\) frames.*/\2/p' <<<"$line")
 case "$gif" in "$work/data/captures/talven-"*.gif) ;; *) fail "the capture $gif is not in captures/ of the data directory" ;; esac
 "$gif_check" "$gif" "$frames" || fail "the capture does not play the $frames frames recorded"
+xdotool key --window "$wid" minus
 stop
 [ -s "$work/window.err" ] && fail "the player said more than it should: $(cat "$work/window.err")"
+ini="$HOME/.config/talven/player.ini"
+for line in "volume = 90" "muted = 0" "scale = 2" "fullscreen = 0"; do
+    grep -qx "$line" "$ini" || fail "player.ini lacks '$line': $(cat "$ini")"
+done
+# A line that cannot be used: one message naming it, and the good lines still count.
+echo "colour = red" >>"$ini"
+start ini
+stop
+[ "$(cat "$work/ini.err")" = "talven: $ini: 1 line ignored (line 10: unknown setting 'colour')" ] ||
+    fail "a damaged player.ini was not said in one line: $(cat "$work/ini.err")"
+grep -qx "volume = 90" "$ini" || fail "the volume was not kept: $(cat "$ini")"
 
 # The disk audio driver writes its file into the working directory, which the player keeps.
 SDL_AUDIODRIVER=disk start disk --scale 2
@@ -141,5 +213,59 @@ for driver in alsa pulseaudio; do
     [ "$lines" -eq 0 ] || grep -q '^talven: no sound: .*; the game plays silently$' "$work/sound-$driver.err" ||
         fail "with the $driver driver the player said: $(cat "$work/sound-$driver.err")"
 done
+
+# A game left by closing the window comes back paused on the next start.
+data="$work/data2"
+# tap X Y: press and release at screen pixel (X, Y) of the game, twice the size in the window.
+tap() { xdotool mousemove --window "$wid" $(($1 * 2 + 1)) $(($2 * 2 + 1)) click 1; }
+# shows NAME SCREEN: an F12 screenshot now, checked for SCREEN (menu or pause).
+shows() {
+    local before
+    before=$(grep -c 'screenshot saved to ' "$work/$1.out")
+    xdotool key --window "$wid" F12
+    poll 10 sh -c "[ \$(grep -c 'screenshot saved to ' '$work/$1.out') -gt $before ]" || fail "F12 saved no screenshot"
+    "$shot_check" "$2" "$(sed -n 's/^talven: screenshot saved to //p' "$work/$1.out" | tail -n1)" >/dev/null 2>&1
+}
+start left --scale 2
+tap 143 177 # sound ON
+for _ in $(seq 100); do
+    tap 120 60 # the attract skip, once the attract sequence runs
+    shows left menu && break
+done
+shows left menu || fail "the menu never showed"
+tap 120 165 # GAME START
+for _ in $(seq 100); do
+    shows left menu || break
+done
+shows left menu && fail "GAME START did not start a game"
+stop
+grep -q '^talven: the game in progress is kept for the next start$' "$work/left.out" ||
+    fail "closing the window in a game kept nothing: $(cat "$work/left.out" "$work/left.err")"
+[ -s "$data/resume.snapshot" ] || fail "no resume.snapshot in the data directory"
+start back --scale 2
+grep -q 'the game left last time is back, paused' "$work/back.err" || fail "the kept game was not offered: $(cat "$work/back.err")"
+shows back pause || fail "the kept game did not come back in the pause panel"
+[ -e "$data/resume.snapshot" ] && fail "the kept game was not used up"
+stop
+# A kept game that does not load is set aside with a message, and the game starts as usual.
+printf 'not a snapshot' >"$data/resume.snapshot"
+start aside --scale 2
+stop
+grep -q "could not be restored .*set aside as $data/resume.snapshot.refused" "$work/aside.err" ||
+    fail "a damaged kept game was not set aside with a message: $(cat "$work/aside.err")"
+[ "$(cat "$data/resume.snapshot.refused")" = "not a snapshot" ] || fail "the damaged kept game was not kept aside"
+
+# A replay of a battle recorded by the headless runner plays to its recorded end in the window.
+printf '20 up\ntap 143 176\n200 up\ntap 120 100\n60 up\ntap 120 165\n100 up\n20000 drag 20 200 220 200\n' >"$work/battle.txt"
+(cd "$work" && "$headless" --script battle.txt --data-dir "$work/headless-data" --record-replay "$work/battle.replay" >/dev/null) ||
+    fail "the headless runner recorded no replay"
+data="$work/data3"
+start replay --scale 2 --replay "$work/battle.replay"
+xdotool keydown --window "$wid" Tab
+poll 60 grep -q 'replay ended as recorded' "$work/replay.out" || fail "the replay did not end as recorded: $(cat "$work/replay.out" "$work/replay.err")"
+xdotool keyup --window "$wid" Tab
+stop
+[ -e "$data/SCORE.DAT" ] && fail "watching a replay wrote the ranking"
+[ -d "$data/replays" ] && fail "watching a replay recorded a replay"
 
 echo "player window test: full screen shows the whole picture and comes back exactly, a large scale is lowered, F9 captures, the working directory is kept"

@@ -89,3 +89,24 @@ TEST_F(HeadlessReplayTest, NamesTheGameVersion) {
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, std::string("talven-headless ") + replay_game_version() + "\n");
 }
+
+TEST_F(HeadlessReplayTest, RecordsTheFirstFinishedBattleOfAScript) {
+    std::ofstream(dir_ + "/battle.txt") << "20 up\ntap 143 176\n200 up\ntap 120 100\n60 up\ntap 120 165\n100 up\n"
+                                           "20000 drag 20 200 220 200\n";
+    const Outcome recorded = run("--script battle.txt --data-dir data --record-replay out.replay");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    Replay r;
+    std::string why;
+    ASSERT_TRUE(replay_read_file(dir_ + "/out.replay", &r, &why)) << why;
+    EXPECT_EQ(r.start.sound, 1);
+    EXPECT_GT(r.frames.size(), 0u);
+    const Outcome back = run("--replay out.replay");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_NE(back.out.find("score " + std::to_string(r.score) + ","), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find("replay as recorded"), std::string::npos) << back.out;
+    // A run that finishes no battle has nothing to write.
+    const Outcome none = run("--frames 100 --data-dir data --record-replay none.replay");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("no battle was finished in the 100 frames run"), std::string::npos) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/none.replay"));
+}
