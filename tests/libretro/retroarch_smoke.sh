@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The core installed and run in RetroArch itself, with null drivers: its pictures against the
 # headless runner's, and a whole game played from an input movie leaving SCORE.DAT in the save folder.
-# Usage: retroarch_smoke.sh BUILD_DIR RETROARCH HEADLESS MOVIE_TOOL PNG_SAME SCRIPT
+# Usage: retroarch_smoke.sh BUILD_DIR RETROARCH HEADLESS MOVIE_TOOL PNG_SAME SCRIPT (a touch script both
+# the headless runner and the movie tool read)
 set -euo pipefail
 build=$1 retroarch=$2 headless=$3 movie_tool=$4 png_same=$5 script=$6
 
