@@ -89,6 +89,7 @@ EMSCRIPTEN_KEEPALIVE void talven_pause(void) {
     if (!rt_paused()) rt_request_pause();
 }
 EMSCRIPTEN_KEEPALIVE int32_t talven_paused(void) { return rt_paused(); }
+EMSCRIPTEN_KEEPALIVE uint32_t talven_frames(void) { return rt_frame_index(); }
 
 // The scene, scores and scene frame, for the page's tests: {scene, score, hiscore, frame}.
 EMSCRIPTEN_KEEPALIVE const uint32_t *talven_view(void) {

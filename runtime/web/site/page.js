@@ -387,6 +387,7 @@ async function startRealMode() {
         score: view[1],
         hiscore: view[2],
         frame: view[3],
+        frames: game._talven_frames() >>> 0,
         paused: game._talven_paused() !== 0,
         touch: game._talven_touch_down() !== 0,
         ended: player.ended,

@@ -1,0 +1,68 @@
+// Real-mode play on a page whose clock the test moves: frames run only when the test lets them,
+// each click lands between two known frames, and the taps made are written down as the headless
+// runner's script, so the page can be compared with talven-headless frame for frame.
+'use strict';
+const web = require('./support.js');
+
+const FRAME_MS = 1000 / 60;
+
+class Play {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.scripted = 0; // frames the script covers so far
+  }
+
+  // Opens the page with its clock stopped at the fixed day.
+  async open(url) {
+    const day = new Date(web.CLOCK);
+    await this.page.clock.install({time: day});
+    await this.page.clock.pauseAt(new Date(day.getTime() + 1000));
+    await web.openGame(this.page, url);
+  }
+
+  async frames() {
+    return (await web.state(this.page)).frames;
+  }
+
+  // Moves the clock on until exactly `count` more frames have run.
+  async run(count) {
+    const target = (await this.frames()) + count;
+    for (;;) {
+      const left = target - await this.frames();
+      if (left <= 0) return;
+      // Far from the target, several frames at a time; near it, one at a time.
+      await this.page.clock.runFor(left > 4 ? Math.floor((left - 2) * FRAME_MS) : Math.ceil(FRAME_MS));
+    }
+  }
+
+  // Runs frames until check(state) holds, at most `limit` of them.
+  async runUntil(check, limit, what) {
+    for (let i = 0; i < limit; i++) {
+      const state = await web.state(this.page);
+      if (check(state)) return state;
+      await this.run(1);
+    }
+    throw new Error(`no ${what} within ${limit} frames: ${JSON.stringify(await web.state(this.page))}`);
+  }
+
+  // A click between two frames (press and release before the next one) on screen pixel (x, y):
+  // the next frame is touched and the one after released, as the script's `tap x y`.
+  async tap(x, y) {
+    const at = await this.frames();
+    if (at > this.scripted) this.lines.push(`${at - this.scripted} up`);
+    this.lines.push(`tap ${x} ${y}`);
+    this.scripted = at + 2;
+    await web.tap(this.page, x, y);
+    await this.run(2);
+  }
+
+  // The script of everything played so far.
+  async script() {
+    const at = await this.frames();
+    const tail = at > this.scripted ? [`${at - this.scripted} up`] : [];
+    return [...this.lines, ...tail].join('\n') + '\n';
+  }
+}
+
+module.exports = {Play};
