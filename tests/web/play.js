@@ -25,12 +25,13 @@ class Play {
     return (await web.state(this.page)).frames;
   }
 
-  // Moves the clock on until exactly `count` more frames have run.
+  // Moves the clock on until exactly `count` more frames have run, or the game has ended.
   async run(count) {
     const target = (await this.frames()) + count;
     for (;;) {
-      const left = target - await this.frames();
-      if (left <= 0) return;
+      const state = await web.state(this.page);
+      const left = target - state.frames;
+      if (left <= 0 || state.ended) return;
       // Far from the target, several frames at a time; near it, one at a time.
       await this.page.clock.runFor(left > 4 ? Math.floor((left - 2) * FRAME_MS) : Math.ceil(FRAME_MS));
     }

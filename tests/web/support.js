@@ -20,25 +20,39 @@ const WAIT_MS = 30000;      // generous: a slow machine still gets there
 const CLOCK = '2026-03-14T12:00:00Z';
 const NATIVE_DAY = '2026-03-14 12:00:00';
 
+// What is undone when the process ends: scratch folders removed, servers stopped.
+const cleanups = [];
+process.on('exit', () => cleanups.forEach((undo) => undo()));
+
 // A scratch folder under TMPDIR, removed when the process ends.
 function scratch(name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), `talven-web-${name}-`));
-  process.on('exit', () => fs.rmSync(dir, {recursive: true, force: true}));
+  cleanups.push(() => fs.rmSync(dir, {recursive: true, force: true}));
   return dir;
 }
 
-// The site on a free port of 127.0.0.1; resolves to {url, stop}.
-function serve(site = SITE) {
+// The site on 127.0.0.1 (a free port unless one is given); resolves to {url, port, stop}.
+function serve(site = SITE, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [SERVER, site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+    const server = spawn(process.execPath, [SERVER, site, String(port)], {stdio: ['ignore', 'pipe', 'inherit']});
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
-      const found = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (found) resolve({url: found[0], stop: () => server.kill()});
+      const found = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (found) resolve({url: found[0], port: Number(found[1]), stop: () => stopServer(server)});
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code}): ${out}`)));
-    process.on('exit', () => server.kill());
+    cleanups.push(() => server.kill());
+  });
+}
+
+// Resolves once the server has gone, so its port is free again.
+function stopServer(server) {
+  if (server.exitCode !== null || server.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    server.removeAllListeners('exit');
+    server.on('exit', () => resolve());
+    server.kill();
   });
 }
 

@@ -251,7 +251,7 @@ function onPointerDown(event) {
   event.preventDefault();
   player.pointer = event.pointerId;
   try {
-    event.target.setPointerCapture(event.pointerId);
+    event.currentTarget.setPointerCapture(event.pointerId);
   } catch (error) { /* capture is a help, not a need */ }
   const [x, y] = player.toScreen(event);
   player.game._talven_press(x, y);
@@ -390,6 +390,7 @@ async function startRealMode() {
         frames: game._talven_frames() >>> 0,
         paused: game._talven_paused() !== 0,
         touch: game._talven_touch_down() !== 0,
+        pointer: player.pointer,
         ended: player.ended,
         audio: sound.state(),
         storage: storage.usable,
