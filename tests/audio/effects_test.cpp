@@ -4,6 +4,7 @@
 #include <set>
 #include "host/zol.h"
 #include "runtime/audio/effect.h"
+#include "runtime/core/runtime.h"
 #include "tests/audio/audio_support.h"
 
 namespace {
@@ -91,13 +92,19 @@ TEST(Effects, PitchMovesTheWayTheEventDoes) {
     }
 }
 
-TEST(Effects, SameEveryTimeWhateverTheGameDraws) {
-    std::vector<int16_t> first = render_effect(8);
-    for (int i = 0; i < 1000; i++)
-        zol_rand();
-    EXPECT_EQ(render_effect(8), first);
+// Sound takes nothing from the game's random sequence (the demo play replays against it) and
+// depends on nothing the game drew: each effect is the same after the sequence moved on.
+TEST(Effects, SameEveryTimeAndNeverDrawFromTheGamesSequence) {
     zol_rands();
-    EXPECT_EQ(render_effect(8), first);
+    for (int32_t effect = 0; effect < AUDIO_EFFECTS; effect++) {
+        const uint64_t before = rt_rand_state();
+        const std::vector<int16_t> first = render_effect(effect);
+        EXPECT_EQ(rt_rand_state(), before) << "effect " << effect;
+        EXPECT_GT(peak(first), 0) << "effect " << effect;
+        for (int i = 0; i < 1000; i++)
+            zol_rand();
+        EXPECT_TRUE(render_effect(effect) == first) << "effect " << effect;
+    }
 }
 
 TEST(Effects, NumbersOutsideTheTableAreIgnored) {

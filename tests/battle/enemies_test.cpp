@@ -328,7 +328,8 @@ TEST_F(BattleTest, LeaperBubblesAndSplashTakeTheirDrawsInOrder) {
 TEST_F(BattleTest, HopperHopsEvery147PassesAndFiresTwoHomingShotsAtTheTop) {
     spawn_enemy(ENEMY_HOPPER_WEST, 200, HOPPER_FLOOR_Y);
     Actor &e = g_enemies[0];
-    std::vector<int32_t> take_offs, shot_passes;
+    std::vector<int32_t> take_offs;
+    std::vector<std::pair<int32_t, int32_t>> shots_made; // (pass, shots launched in it)
     int32_t landed = 0;
     for (int32_t pass = 1; pass <= 300; pass++) {
         const int32_t shots_before = g_shot_next;
@@ -339,7 +340,7 @@ TEST_F(BattleTest, HopperHopsEvery147PassesAndFiresTwoHomingShotsAtTheTop) {
             take_offs.push_back(pass);
         }
         if (g_shot_next != shots_before) {
-            shot_passes.push_back(pass);
+            shots_made.push_back({pass, g_shot_next - shots_before});
         }
         if (pass == 33) {
             const Actor &right = g_shots[0], &left = g_shots[1];
@@ -358,11 +359,8 @@ TEST_F(BattleTest, HopperHopsEvery147PassesAndFiresTwoHomingShotsAtTheTop) {
         }
         g_shots[0].active = g_shots[1].active = 0;
         g_shot_next = 0;
-        if (pass == 33) {
-            shot_passes.back() = 33; // two shots in one pass
-        }
     }
     EXPECT_EQ(landed, 66);
     EXPECT_EQ(take_offs, (std::vector<int32_t>{1, 148, 295}));
-    EXPECT_EQ(shot_passes, (std::vector<int32_t>{33, 180}));
+    EXPECT_EQ(shots_made, (std::vector<std::pair<int32_t, int32_t>>{{33, 2}, {180, 2}}));
 }

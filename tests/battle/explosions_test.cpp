@@ -6,10 +6,12 @@
 #include "state/state.h"
 
 TEST_F(BattleTest, ParticleFadesOnOddFramesAndMovesByArithmeticShift) {
+    // The colour of the first four passes: it steps down after each odd frame's pass.
     struct Case {
         uint16_t first_frame;
         int32_t passes_drawn;
-    } cases[] = {{1, 31}, {2, 32}};
+        int32_t colors[4];
+    } cases[] = {{1, 31, {47, 46, 46, 45}}, {2, 32, {47, 47, 46, 46}}};
     for (const Case &c : cases) {
         reset_battle();
         spawn_particle(2, 0, 10, -128, 384);
@@ -22,9 +24,11 @@ TEST_F(BattleTest, ParticleFadesOnOddFramesAndMovesByArithmeticShift) {
             pixels.insert(pixels.end(), got.begin(), got.end());
         }
         ASSERT_EQ((int32_t)pixels.size(), c.passes_drawn) << c.first_frame;
-        EXPECT_EQ(pixels.front(), call_of(RT_OP_PIXELSP, {0, 10, 47}));
-        EXPECT_EQ(pixels[1], call_of(RT_OP_PIXELSP, {-1, 11, c.first_frame == 1 ? 46 : 47}));
-        EXPECT_EQ(pixels[2], call_of(RT_OP_PIXELSP, {-1, 13, c.first_frame == 1 ? 46 : 46}));
+        // x: 0, -128, -256, -384 in 1/256 px, shifted right; y: 10 px, then 384/256 px a pass.
+        EXPECT_EQ(pixels[0], call_of(RT_OP_PIXELSP, {0, 10, c.colors[0]})) << c.first_frame;
+        EXPECT_EQ(pixels[1], call_of(RT_OP_PIXELSP, {-1, 11, c.colors[1]})) << c.first_frame;
+        EXPECT_EQ(pixels[2], call_of(RT_OP_PIXELSP, {-1, 13, c.colors[2]})) << c.first_frame;
+        EXPECT_EQ(pixels[3], call_of(RT_OP_PIXELSP, {-2, 14, c.colors[3]})) << c.first_frame;
         EXPECT_TRUE(pixels.back().ends_with(",32")) << pixels.back();
         EXPECT_EQ(live_particles(), 0);
     }

@@ -5,6 +5,7 @@
 #include "save/save.h"
 #include "scene/scene.h"
 #include "state/state.h"
+#include "tests/support/call_counts.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ Touch slide_script(int32_t f) {
 struct BattleRun {
     uint64_t hash;
     int32_t frames;
+    CallCounts calls;
 };
 
 } // namespace
@@ -40,15 +42,15 @@ struct BattleRun {
 class WholeBattleTest : public BattleTest {
 protected:
     BattleRun play(Touch (*script)(int32_t)) {
-        uint64_t hash = 14695981039346656037ull;
-        int32_t f = 0;
-        while (g_scene == SCENE_BATTLE && f < 40000) {
-            const Touch t = script(f);
+        BattleRun run{RT_HASH_BASIS, 0, {}};
+        while (g_scene == SCENE_BATTLE && run.frames < 40000) {
+            const Touch t = script(run.frames);
             battle_frame(t.pressed, t.x);
-            hash = rt_calls_hash(hash);
-            f++;
+            run.hash = rt_calls_hash(run.hash);
+            count_calls(&run.calls);
+            run.frames++;
         }
-        return {hash, f};
+        return run;
     }
 };
 
@@ -64,9 +66,16 @@ TEST_F(WholeBattleTest, FixedTouchScriptsPlayWholeBattlesWithPinnedHostCalls) {
         Touch (*script)(int32_t);
         uint64_t hash;
         int32_t frames;
+        CallCounts calls;
+        uint32_t score;
+        int32_t hits, misses;
     } cases[] = {
-        {"POINT", 0, point_script, 0xba03773ac8f8dc60ull, 775},
-        {"SLIDE", 1, slide_script, 0x4eb77c018a1d4cc8ull, 741},
+        {"POINT", 0, point_script, 0xba03773ac8f8dc60ull, 775,
+         {{"zol_eff", 634}, {"zol_pixelSP", 213772}, {"zol_putSP", 71911}, {"zol_rand", 16290}, {"zol_touch", 775}},
+         10, 9, 6},
+        {"SLIDE", 1, slide_script, 0x4eb77c018a1d4cc8ull, 741,
+         {{"zol_eff", 761}, {"zol_pixelSP", 204564}, {"zol_putSP", 69429}, {"zol_rand", 15987}, {"zol_touch", 741}},
+         6, 4, 9},
     };
     for (const Case &c : cases) {
         reset_battle();
@@ -79,6 +88,11 @@ TEST_F(WholeBattleTest, FixedTouchScriptsPlayWholeBattlesWithPinnedHostCalls) {
         EXPECT_GT(g_hits, 0) << c.name;
         EXPECT_EQ(run.hash, c.hash) << c.name;
         EXPECT_EQ(run.frames, c.frames) << c.name;
+        // What the hash sums up, readable: a failure above shows here as the counts that moved.
+        EXPECT_EQ(run.calls, c.calls) << c.name;
+        EXPECT_EQ(g_score, c.score) << c.name;
+        EXPECT_EQ(g_hits, c.hits) << c.name;
+        EXPECT_EQ(g_misses, c.misses) << c.name;
         std::memset(g_ranking, 0, sizeof g_ranking);
     }
 }

@@ -1,11 +1,11 @@
 // Long runs on random input with damaged saved files: state stays in range, nothing crashes.
 #include <gtest/gtest.h>
-#include <random>
 #include "battle/battle.h"
 #include "save/save.h"
 #include "scene/scene.h"
 #include "state/state.h"
 #include "tests/support/module_state.h"
+#include "tests/support/test_random.h"
 
 // The sanitizer build turns any undefined behaviour on the way into a failure.
 class LongRunTest : public ModuleTest {
@@ -13,31 +13,29 @@ protected:
     // Touches in bursts at random places, sometimes far off the screen, and host pauses now and
     // then, each left again by RESUME or RESET. Returns the scenes passed through, as a bit mask.
     uint32_t run(uint32_t seed, int32_t frames) {
-        std::mt19937 random(seed);
-        std::uniform_int_distribution<int32_t> percent(0, 99);
-        std::uniform_int_distribution<int32_t> screen_x(-20, 260), screen_y(-20, 340);
+        TestRandom random(seed);
         int32_t pressed = 0, x = 0, y = 0;
         uint32_t visited = 0;
         for (int32_t i = 0; i < frames; i++) {
             if (rt_paused()) {
-                int32_t choice_y = percent(random) < 75 ? 150 : 175;
+                int32_t choice_y = random.below(100) < 75 ? 150 : 175;
                 frame(1, 120, choice_y);
                 frame(0, 120, choice_y);
                 pressed = 0;
                 continue;
             }
-            int32_t roll = percent(random);
+            int32_t roll = random.below(100);
             if (roll < 6) {
                 pressed = !pressed;
-                x = screen_x(random);
-                y = screen_y(random);
+                x = random.range(-20, 260);
+                y = random.range(-20, 340);
             } else if (roll < 7) {
-                x = (int32_t)random();
-                y = (int32_t)random();
+                x = random.any();
+                y = random.any();
             } else if (roll < 40 && pressed) {
-                x += percent(random) % 7 - 3;
+                x += random.below(100) % 7 - 3;
             }
-            if (percent(random) == 0 && percent(random) < 10) {
+            if (random.below(100) == 0 && random.below(100) < 10) {
                 rt_request_pause();
             }
             frame(pressed, x, y);

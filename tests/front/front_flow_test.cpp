@@ -9,6 +9,7 @@
 #include "save/save.h"
 #include "scene/scene.h"
 #include "state/state.h"
+#include "tests/support/call_counts.h"
 
 class FrontFlowTest : public ModuleTest {
 protected:
@@ -32,6 +33,7 @@ protected:
         int32_t scene = g_scene;
         ASSERT_NE(frame(pressed, x, y), 0); // the module runs on
         hash_ = rt_calls_hash(hash_);
+        count_calls(&calls_);
         frames_in_[scene]++;
     }
     void press_and_release(int32_t x, int32_t y) {
@@ -50,6 +52,7 @@ protected:
 
     int16_t demo_[DEMO_FRAMES];
     uint64_t hash_ = 0;
+    CallCounts calls_;
     std::map<int32_t, int32_t> frames_in_;
 };
 
@@ -133,4 +136,13 @@ TEST_F(FrontFlowTest, WholeRunFromTheFirstFrame) {
     // Every host call of the run, in order, with the game's row dated 14-MAR-2026 by the
     // fixture's clock; a change anywhere in it shows here.
     EXPECT_EQ(hash_, 10262739205912674737ull);
+    // The same run counted by operation: when the hash moves, these say which calls did.
+    const CallCounts expected_calls = {
+        {"zol_boxBG", 1},        {"zol_boxSP", 52},       {"zol_boxfBG", 19},     {"zol_boxfSP", 151},
+        {"zol_bstop", 2},        {"zol_circleSP", 19104}, {"zol_clear", 6},       {"zol_eff", 1158},
+        {"zol_effstopA", 2},     {"zol_lineSP", 1217},    {"zol_pixelSP", 374655}, {"zol_putBG", 4140},
+        {"zol_putBG2", 269},     {"zol_putSP", 269208},   {"zol_putSPM", 63},     {"zol_rand", 30646},
+        {"zol_rands", 6},        {"zol_setmute", 1},      {"zol_sin", 19104},     {"zol_touch", 2269},
+    };
+    EXPECT_EQ(calls_, expected_calls);
 }

@@ -61,9 +61,9 @@ TEST_F(DemoFileTest, LargestFileFitsAndMoreIsRefused) {
 // The same rule as an asset folder's demo.bin and the headless runner's --demo.
 TEST_F(DemoFileTest, FilesThatAreNoDemoDataOrNoRegularFileAreRefused) {
     ASSERT_EQ(mkfifo((dir_ + "/pipe.bin").c_str(), 0600), 0);
-    struct Case { std::string path; const char *mentions; };
+    struct Case { std::string path; std::string mentions; };
     const Case cases[] = {
-        {dir_ + "/absent.bin", "cannot read demo"},
+        {dir_ + "/absent.bin", "cannot read demo " + dir_ + "/absent.bin: No such file or directory"},
         {write("empty.bin", {}), "0 bytes; demo input is two bytes a frame, at least 2524"},
         {write("short.bin", std::vector<uint8_t>(ASSET_DEMO_MIN_BYTES - 2, 1)), "2522 bytes"},
         {write("odd.bin", std::vector<uint8_t>(ASSET_DEMO_MIN_BYTES + 1, 1)), "2525 bytes"},

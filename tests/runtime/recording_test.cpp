@@ -159,7 +159,15 @@ TEST_F(CoreTest, HashCoversOperationsArgumentsAndResults) {
     const uint64_t hash = rt_calls_hash(RT_HASH_BASIS);
     EXPECT_EQ(hash, reference_hash(RT_HASH_BASIS, bytes));
     EXPECT_EQ(rt_calls_hash(hash), reference_hash(hash, bytes)); // chains from any seed
-    EXPECT_EQ(RT_HASH_BASIS, 14695981039346656037ull);
+    rt_begin_frame();
+    EXPECT_EQ(rt_calls_hash(hash), hash); // a frame without calls leaves the chain as it was
+}
+
+// The reference is FNV-1a itself: its published values for "" and "a" from RT_HASH_BASIS.
+TEST(HashReference, IsFnv1aFromTheStandardBasis) {
+    EXPECT_EQ(reference_hash(RT_HASH_BASIS, {}), 0xcbf29ce484222325ull);
+    EXPECT_EQ(reference_hash(RT_HASH_BASIS, {'a'}), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(reference_hash(RT_HASH_BASIS, {'f', 'o', 'o', 'b', 'a', 'r'}), 0x85944171f73967e8ull);
 }
 
 TEST_F(CoreTest, HashTellsApartOrderArgumentsAndResults) {
