@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string>
 #include "runtime/audio/audio.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/sound_sheet/measure.h"
 #include "tools/sound_sheet/wav_reader.h"
 
@@ -57,7 +58,9 @@ TEST(Measure, BandAmplitudePicksOutASine) {
 
 class WavFiles : public ::testing::Test {
 protected:
-    std::string path(const char *name) { return testing::TempDir() + "talven_measure_" + name; }
+    void SetUp() override { ASSERT_TRUE(scratch_.made()); }
+    std::string path(const char *name) { return scratch_.path() + "/" + name; }
+    ScratchDir scratch_{"talven-measure"};
     void write_bytes(const std::string &p, const std::string &bytes) {
         FILE *f = fopen(p.c_str(), "wb");
         ASSERT_NE(f, nullptr);
