@@ -1,6 +1,6 @@
 // What both object rings do with a new enemy or shot: a cleared slot at its place and picture.
-#include "state/arith.h"
 #include "battle/battle.h"
+#include "state/arith.h"
 
 void place_actor(Actor *a, int32_t type, int32_t x, int32_t y, int32_t u, int32_t v, int32_t w, int32_t h) {
     *a = Actor{};

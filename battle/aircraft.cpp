@@ -1,7 +1,7 @@
 // Aircraft: fly over the sea and drop a bomb when over the ship.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 constexpr int32_t AIRCRAFT_SPEED = 300;
 

@@ -1,11 +1,11 @@
 // One battle frame: input, level, spawns, sweeps, steering, drop, death, demo overlay, status.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "draw/backdrop.h"
 #include "draw/text.h"
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/scene.h"
+#include "state/arith.h"
 
 constexpr int32_t SPAWN_PERIOD = 100;
 constexpr int32_t GAUGE_MAX_ICONS = 29;

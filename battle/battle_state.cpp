@@ -1,8 +1,8 @@
 // The battle block, its reset at the start of every battle, and the level counter.
 #include <string.h>
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 BattleBlock g_battle;
 

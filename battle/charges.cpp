@@ -1,7 +1,7 @@
 // The player's depth charges: the drop below the ship and the sinking sweep.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 constexpr int32_t FLOOR_BURST = 64;
 

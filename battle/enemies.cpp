@@ -1,7 +1,7 @@
 // The enemy ring: spawner, behaviour table, and the sweep with charge hits and ship contact.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 // The picture each type is spawned with, all in sheet 0.
 struct EnemyLook {

@@ -1,7 +1,7 @@
 // Homing shots: launched sideways by hoppers, they steer towards the ship, then fly straight.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 constexpr int32_t STEER_PASSES = 80;
 constexpr int32_t TURN = 10;

@@ -1,7 +1,7 @@
 // Hoppers: jump along the sea floor, launching two homing shots at the top of every jump.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 enum HopperPhase : int32_t {
     HOPPER_TAKE_OFF = 0,

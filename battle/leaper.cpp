@@ -1,7 +1,7 @@
 // Leapers: swim, rise, leap out of the water in an arc and fall back in, trailing bubbles.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 // How a stage counts its passes towards its end.
 enum StageCount : int32_t {

@@ -1,7 +1,7 @@
 // The particle ring: single pixels that fly straight and fade down a ramp.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 void spawn_particle(int32_t ramp, int32_t x, int32_t y, int32_t vx, int32_t vy) {
     Particle *p = &g_particles[g_particle_next];

@@ -1,7 +1,7 @@
 // The enemy-shot ring: spawner, behaviour table, and the sweep with ship and charge hits.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 // The picture and launch sound of each shot type, all 8 x 8 in sheet 0.
 struct ShotLook {

@@ -1,7 +1,7 @@
 // Submarines: cruise with propeller and bubbles, firing torpedoes up at the ship overhead.
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 constexpr int32_t ENGINE_LIMIT = 2047;
 

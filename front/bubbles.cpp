@@ -1,7 +1,7 @@
 // The title's rising bubbles: a ring of 64 slots that refuses when full.
-#include "state/arith.h"
 #include "front/front.h"
 #include "host/zol.h"
+#include "state/arith.h"
 
 // Bubbles grow by a pixel every 8 frames until this age, then shrink every 4.
 constexpr int32_t BUBBLE_GROW_AGE = 60;

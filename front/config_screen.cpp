@@ -1,7 +1,6 @@
 // The configuration screen: four settings switched by tapping the unselected value, and RETURN.
 #include <string.h>
 
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "draw/backdrop.h"
 #include "draw/text.h"
@@ -9,6 +8,7 @@
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/tap.h"
+#include "state/arith.h"
 
 constexpr int32_t CONFIG_ROWS = 4;
 constexpr int32_t ROW_TOP = 50;      // row 0's band; each next row 40 lower

@@ -1,7 +1,6 @@
 // The local ranking with the current score marked, the ranking screen and the result screen.
 #include <string.h>
 
-#include "state/arith.h"
 #include "battle/battle.h"
 #include "draw/backdrop.h"
 #include "draw/text.h"
@@ -9,6 +8,7 @@
 #include "host/zol.h"
 #include "save/save.h"
 #include "scene/tap.h"
+#include "state/arith.h"
 
 constexpr int32_t RANK_ROW_PITCH = 16;
 constexpr int32_t PROMPT_PERIOD = 40;
