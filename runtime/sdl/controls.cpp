@@ -49,22 +49,21 @@ static uint32_t on_key(Controls *c, const SDL_KeyboardEvent &key) {
     }
 }
 
-static uint32_t on_pad_added(Controls *c, int32_t device) {
-    if (!SDL_IsGameController(device)) return 0;
+static void on_pad_added(Controls *c, int32_t device) {
+    if (!SDL_IsGameController(device)) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
     for (SDL_GameController *pad : c->pads) {
-        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return 0; // already open
+        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return; // already open
     }
     for (SDL_GameController *&slot : c->pads) {
         if (!slot) {
             slot = SDL_GameControllerOpen(device);
-            return slot ? CONTROL_PADS_CHANGED : 0;
+            return;
         }
     }
-    return 0;
 }
 
-static uint32_t on_pad_removed(Controls *c, SDL_JoystickID id) {
+static void on_pad_removed(Controls *c, SDL_JoystickID id) {
     for (SDL_GameController *&slot : c->pads) {
         if (slot && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot)) == id) {
             SDL_GameControllerClose(slot);
@@ -73,10 +72,9 @@ static uint32_t on_pad_removed(Controls *c, SDL_JoystickID id) {
             finger_hold(&c->virt, FINGER_PAD, FINGER_LEFT | FINGER_RIGHT | FINGER_UP | FINGER_DOWN, 0);
             finger_stick(&c->virt, 0, 0);
             if (c->virt_buttons & BUTTON_PAD) virt_button(c, BUTTON_PAD, 0);
-            return CONTROL_PADS_CHANGED;
+            return;
         }
     }
-    return 0;
 }
 
 static uint32_t on_pad_button(Controls *c, const SDL_ControllerButtonEvent &b) {
@@ -150,8 +148,8 @@ uint32_t controls_event(Controls *c, const SDL_Event &event, const PlayerWindow 
     case SDL_QUIT: return CONTROL_QUIT;
     case SDL_KEYDOWN:
     case SDL_KEYUP: return on_key(c, event.key);
-    case SDL_CONTROLLERDEVICEADDED: return on_pad_added(c, event.cdevice.which);
-    case SDL_CONTROLLERDEVICEREMOVED: return on_pad_removed(c, event.cdevice.which);
+    case SDL_CONTROLLERDEVICEADDED: on_pad_added(c, event.cdevice.which); return 0;
+    case SDL_CONTROLLERDEVICEREMOVED: on_pad_removed(c, event.cdevice.which); return 0;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: return on_pad_button(c, event.cbutton);
     case SDL_CONTROLLERAXISMOTION: on_pad_axis(c, event.caxis); return 0;

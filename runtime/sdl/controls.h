@@ -19,7 +19,6 @@ constexpr uint32_t CONTROL_VOLUME_UP = 1 << 5;    // plus, a pad's right shoulde
 constexpr uint32_t CONTROL_MUTE = 1 << 6;         // M
 constexpr uint32_t CONTROL_QUIT = 1 << 7;         // the window closed
 constexpr uint32_t CONTROL_FOCUS_LOST = 1 << 8;   // the window lost the focus or was minimised
-constexpr uint32_t CONTROL_PADS_CHANGED = 1 << 9; // a controller was plugged in or out
 
 // Which presses move the virtual finger's button.
 enum FingerButton : int32_t { BUTTON_SPACE = 1, BUTTON_ENTER = 2, BUTTON_PAD = 4 };
