@@ -15,72 +15,7 @@ close_window=$4
 shot_check=$5
 headless=$6
 
-fail() { # A sound driver with no device behind it (ALSA without a card, a sound server that is not
-# running): at most one line, the player's own; the sound libraries' chatter is kept quiet.
-for driver in alsa pulseaudio; do
-    SDL_AUDIODRIVER=$driver start "sound-$driver" --scale 2
-    stop
-    lines=$(grep -c . "$work/sound-$driver.err")
-    [ "$lines" -le 1 ] || fail "with the $driver driver the player said $lines lines: $(cat "$work/sound-$driver.err")"
-    [ "$lines" -eq 0 ] || grep -q '^talven: no sound: .*; the game plays silently$' "$work/sound-$driver.err" ||
-        fail "with the $driver driver the player said: $(cat "$work/sound-$driver.err")"
-done
-
-# A game left by closing the window comes back paused on the next start.
-data="$work/data2"
-# tap X Y: press and release at screen pixel (X, Y) of the game, twice the size in the window.
-tap() { xdotool mousemove --window "$wid" $(($1 * 2 + 1)) $(($2 * 2 + 1)) click 1; }
-# shows NAME SCREEN: an F12 screenshot now, checked for SCREEN (menu or pause).
-shows() {
-    local before
-    before=$(grep -c 'screenshot saved to ' "$work/$1.out")
-    xdotool key --window "$wid" F12
-    poll 10 sh -c "[ \$(grep -c 'screenshot saved to ' '$work/$1.out') -gt $before ]" || fail "F12 saved no screenshot"
-    "$shot_check" "$2" "$(sed -n 's/^talven: screenshot saved to //p' "$work/$1.out" | tail -n1)" >/dev/null 2>&1
-}
-start left --scale 2
-tap 143 177 # sound ON
-for _ in $(seq 100); do
-    tap 120 60 # the attract skip, once the attract sequence runs
-    shows left menu && break
-done
-shows left menu || fail "the menu never showed"
-tap 120 165 # GAME START
-for _ in $(seq 100); do
-    shows left menu || break
-done
-shows left menu && fail "GAME START did not start a game"
-stop
-grep -q '^talven: the game in progress is kept for the next start$' "$work/left.out" ||
-    fail "closing the window in a game kept nothing: $(cat "$work/left.out" "$work/left.err")"
-[ -s "$data/resume.snapshot" ] || fail "no resume.snapshot in the data directory"
-start back --scale 2
-grep -q 'the game left last time is back, paused' "$work/back.err" || fail "the kept game was not offered: $(cat "$work/back.err")"
-shows back pause || fail "the kept game did not come back in the pause panel"
-[ -e "$data/resume.snapshot" ] && fail "the kept game was not used up"
-stop
-# A kept game that does not load is set aside with a message, and the game starts as usual.
-printf 'not a snapshot' >"$data/resume.snapshot"
-start aside --scale 2
-stop
-grep -q "could not be restored .*set aside as $data/resume.snapshot.refused" "$work/aside.err" ||
-    fail "a damaged kept game was not set aside with a message: $(cat "$work/aside.err")"
-[ "$(cat "$data/resume.snapshot.refused")" = "not a snapshot" ] || fail "the damaged kept game was not kept aside"
-
-# A replay of a battle recorded by the headless runner plays to its recorded end in the window.
-printf '20 up\ntap 143 176\n200 up\ntap 120 100\n60 up\ntap 120 165\n100 up\n20000 drag 20 200 220 200\n' >"$work/battle.txt"
-(cd "$work" && "$headless" --script battle.txt --data-dir "$work/headless-data" --record-replay "$work/battle.replay" >/dev/null) ||
-    fail "the headless runner recorded no replay"
-data="$work/data3"
-start replay --scale 2 --replay "$work/battle.replay"
-xdotool keydown --window "$wid" Tab
-poll 60 grep -q 'replay ended as recorded' "$work/replay.out" || fail "the replay did not end as recorded: $(cat "$work/replay.out" "$work/replay.err")"
-xdotool keyup --window "$wid" Tab
-stop
-[ -e "$data/SCORE.DAT" ] && fail "watching a replay wrote the ranking"
-[ -d "$data/replays" ] && fail "watching a replay recorded a replay"
-
-echo "player window test: $*" >&2; exit 1; }
+fail() { echo "player window test: $*" >&2; exit 1; }
 for tool in Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null || fail "$tool is missing; install it with: sudo apt-get install xvfb x11-utils xdotool"
 done
