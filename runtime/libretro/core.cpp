@@ -177,7 +177,10 @@ RETRO_API bool retro_serialize(void *data, size_t size) {
 
 RETRO_API bool retro_unserialize(const void *data, size_t size) {
     if (!g_running || !save_state_read(static_cast<const uint8_t *>(data), size)) return false;
-    g_last_scene = -1;
+    // Run-ahead and rewind restore every frame: the screen log speaks of real changes only.
+    GameView view{};
+    read_game_view(&view);
+    g_last_scene = view.scene;
     return true;
 }
 

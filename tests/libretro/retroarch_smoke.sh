@@ -21,6 +21,7 @@ core=$(find "$scratch/root" -path '*/lib/*/libretro/talven_libretro.so' -o -path
 [ -n "$core" ] || fail "no talven_libretro.so under lib/.../libretro of the install"
 [ -f "$scratch/root/usr/share/libretro/info/talven_libretro.info" ] || fail "no talven_libretro.info in usr/share/libretro/info"
 
+info_dir=$scratch/root/usr/share/libretro/info
 cfg=$scratch/retroarch.cfg
 cat > "$cfg" <<CFG
 video_driver = "null"
@@ -31,6 +32,8 @@ config_save_on_exit = "false"
 savefile_directory = "$scratch/saves"
 savestate_directory = "$scratch/states"
 libretro_log_level = "0"
+libretro_directory = "$(dirname "$core")"
+libretro_info_path = "$info_dir"
 CFG
 
 # RetroArch writes its history lists into the working directory: a scratch one.
@@ -66,4 +69,19 @@ row() { od -An -tu4 -j12 -N8 "$1"; }  # the first row's level and score
 [ "$(row "$ranking" | awk '{print $2}')" -gt 0 ] || fail "the game scored nothing"
 grep -q "scores and settings are kept in $scratch/saves/talven" "$scratch/retroarch.log" ||
     fail "the core did not log its save folder"
-echo "retroarch smoke: pictures after 1, 300 and $game_frames frames match; SCORE.DAT first row: $(row "$ranking")"
+
+# The whole game again with run-ahead and rewind on: RetroArch saves a state every frame and
+# restores one, running frames twice; the game must come out the same.
+printf '%s\n' 'run_ahead_enabled = "true"' 'run_ahead_frames = "2"' 'run_ahead_secondary_instance = "false"' \
+    'rewind_enable = "true"' >> "$cfg"
+rm -rf "$scratch/saves/talven"
+: > "$scratch/retroarch.log"
+ra --max-frames=$game_frames --bsvplay="$scratch/game.bsv" --max-frames-ss --max-frames-ss-path="$scratch/ahead.png" ||
+    { show_log; fail "RetroArch failed with run-ahead"; }
+if grep -q "Run-Ahead unavailable" "$scratch/retroarch.log"; then
+    show_log
+    fail "RetroArch refused run-ahead for the core"
+fi
+"$png_same" "$scratch/ahead.png" "$scratch/ref-$((game_frames - 1)).png" || fail "the result screen differs with run-ahead"
+[ "$(row "$ranking")" = "$(row "$scratch/headless/SCORE.DAT")" ] || fail "with run-ahead the first row is $(row "$ranking")"
+echo "retroarch smoke: pictures after 1, 300 and $game_frames frames match, with run-ahead too; SCORE.DAT first row: $(row "$ranking")"
