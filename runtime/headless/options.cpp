@@ -2,7 +2,7 @@
 #include "runtime/headless/options.h"
 #include "runtime/headless/script.h"
 
-#include <string.h>
+#include "runtime/common/options.h"
 
 const char *headless_usage(void) {
     return "usage: talven-headless [options]\n"
@@ -44,51 +44,30 @@ static bool split_numbers(const std::string &arg, int count, int32_t *numbers, s
 }
 
 bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::string *error) {
-    struct Takes {
-        const char *name;
-        std::string *into;
+    // Options that take a path, then the rest, each in the one command-line form.
+    std::string *const paths[] = {&o->script, &o->demo, &o->data_dir, &o->score, &o->config,
+                                  &o->assets, &o->wav,  &o->replay,   &o->record_replay};
+    static const OptionName kNames[] = {
+        {"--script", 1}, {"--demo", 1},    {"--data-dir", 1}, {"--score", 1},   {"--config", 1},
+        {"--assets", 1}, {"--wav", 1},     {"--replay", 1},   {"--record-replay", 1},
+        {"--frames", 1}, {"--png", 1},     {"--gif", 1},      {"--help", 0},    {"--no-hash", 0},
+        {"--version", 0},
     };
-    const Takes strings[] = {
-        {"--script", &o->script}, {"--demo", &o->demo},   {"--data-dir", &o->data_dir},
-        {"--score", &o->score},   {"--config", &o->config}, {"--assets", &o->assets}, {"--wav", &o->wav},
-        {"--replay", &o->replay}, {"--record-replay", &o->record_replay},
-    };
+    constexpr size_t kPaths = sizeof paths / sizeof paths[0];
     for (int i = 1; i < argc; i++) {
-        std::string opt = argv[i];
-        std::string value;
-        size_t eq = opt.find('=');
-        bool inline_value = opt.rfind("--", 0) == 0 && eq != std::string::npos;
-        if (inline_value) { // --name=value
-            value = opt.substr(eq + 1);
-            opt.resize(eq);
-        }
-        if (opt == "--help" && !inline_value) {
-            o->help = true;
-            continue;
-        }
-        if (opt == "--no-hash" && !inline_value) {
-            o->hash = false;
-            continue;
-        }
-        if (opt == "--version" && !inline_value) {
-            o->version = true;
-            continue;
-        }
-        bool known = opt == "--frames" || opt == "--png" || opt == "--gif";
-        for (const Takes &t : strings)
-            known = known || opt == t.name;
-        if (!known) {
-            *error = "unknown option '" + std::string(argv[i]) + "' (try --help)";
+        size_t which = 0;
+        const char *text = nullptr;
+        char message[512];
+        if (!next_option(argc, argv, &i, kNames, sizeof kNames / sizeof kNames[0], &which, &text, message,
+                         sizeof message)) {
+            *error = message;
             return false;
         }
-        if (!inline_value) {
-            if (i + 1 >= argc) {
-                *error = "option " + opt + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (opt == "--frames") {
+        const std::string opt = kNames[which].name;
+        const std::string value = text ? text : "";
+        if (which < kPaths) {
+            *paths[which] = value;
+        } else if (opt == "--frames") {
             if (!parse_int32(value, &o->frames) || o->frames < 0) {
                 *error = "--frames needs a whole number from 0, not '" + value + "'";
                 return false;
@@ -109,14 +88,12 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
             }
             range.first = n[0], range.last = n[1];
             o->gifs.push_back(range);
+        } else if (opt == "--help") {
+            o->help = true;
+        } else if (opt == "--no-hash") {
+            o->hash = false;
         } else {
-            if (value.empty()) {
-                *error = "option " + opt + " needs a value";
-                return false;
-            }
-            for (const Takes &t : strings)
-                if (opt == t.name)
-                    *t.into = value;
+            o->version = true;
         }
     }
     return true;

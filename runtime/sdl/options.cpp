@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "runtime/common/number.h"
+#include "runtime/common/options.h"
 #include "runtime/sdl/viewport.h"
 
 const char *options_usage(void) {
@@ -40,29 +41,11 @@ const char *options_usage(void) {
 
 enum OptionKind { KIND_HELP, KIND_VERSION, KIND_SCALE, KIND_FULLSCREEN, KIND_DATA_DIR, KIND_ASSETS, KIND_DEMO, KIND_REPLAY };
 
-struct OptionSpec {
-    const char *name;
-    OptionKind kind;
-    int32_t takes_value;
+// In the order of OptionKind.
+static const OptionName kOptions[] = {
+    {"--help", 0},   {"--version", 0}, {"--scale", 1}, {"--fullscreen", 0},
+    {"--data-dir", 1}, {"--assets", 1}, {"--demo", 1}, {"--replay", 1},
 };
-
-static const OptionSpec kOptions[] = {
-    {"--help",       KIND_HELP,       0},
-    {"--version",    KIND_VERSION,    0},
-    {"--scale",      KIND_SCALE,      1},
-    {"--fullscreen", KIND_FULLSCREEN, 0},
-    {"--data-dir",   KIND_DATA_DIR,   1},
-    {"--assets",     KIND_ASSETS,     1},
-    {"--demo",       KIND_DEMO,       1},
-    {"--replay",     KIND_REPLAY,     1},
-};
-
-static const OptionSpec *find_option(const char *arg, size_t name_len) {
-    for (const OptionSpec &spec : kOptions) {
-        if (strlen(spec.name) == name_len && strncmp(spec.name, arg, name_len) == 0) return &spec;
-    }
-    return nullptr;
-}
 
 static int32_t parse_scale(const char *text, int32_t *scale) {
     return parse_number32(text, 1, VIEW_MAX_SCALE, scale);
@@ -71,33 +54,11 @@ static int32_t parse_scale(const char *text, int32_t *scale) {
 OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char *message, size_t size) {
     *options = PlayerOptions{0, 0, nullptr, nullptr, nullptr, nullptr};
     for (int i = 1; i < argc; ++i) {
-        const char *arg = argv[i];
-        const char *equals = strchr(arg, '=');
-        const size_t name_len = equals ? static_cast<size_t>(equals - arg) : strlen(arg);
-        const OptionSpec *spec = strncmp(arg, "--", 2) == 0 ? find_option(arg, name_len) : nullptr;
-        if (!spec) {
-            snprintf(message, size, "unknown option '%s' (try --help)", arg);
-            return OPTIONS_BAD;
-        }
+        size_t which = 0;
         const char *value = nullptr;
-        if (spec->takes_value) {
-            if (equals) {
-                value = equals + 1;
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                snprintf(message, size, "%s needs a value (try --help)", spec->name);
-                return OPTIONS_BAD;
-            }
-            if (value[0] == '\0') {
-                snprintf(message, size, "%s needs a non-empty value", spec->name);
-                return OPTIONS_BAD;
-            }
-        } else if (equals) {
-            snprintf(message, size, "%s takes no value", spec->name);
+        if (!next_option(argc, argv, &i, kOptions, sizeof kOptions / sizeof kOptions[0], &which, &value, message, size))
             return OPTIONS_BAD;
-        }
-        switch (spec->kind) {
+        switch (static_cast<OptionKind>(which)) {
         case KIND_HELP: return OPTIONS_HELP;
         case KIND_VERSION: return OPTIONS_VERSION;
         case KIND_SCALE:

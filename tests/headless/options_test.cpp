@@ -60,18 +60,19 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"frames"}, "unknown option 'frames'"},
-        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames"}, "--frames needs a value (try --help)"},
+        {{"--frames", "+5"}, "--frames needs a whole number from 0"}, // one number syntax for all
         {{"--frames", "-1"}, "--frames needs a whole number from 0"},
         {{"--frames", "ten"}, "--frames needs a whole number from 0"},
-        {{"--script="}, "option --script needs a value"},
+        {{"--script="}, "--script needs a non-empty value"},
         {{"--png", "5"}, "--png needs FRAME:PATH"},
         {{"--png", "x:a.png"}, "--png needs FRAME:PATH"},
         {{"--png", "5:"}, "--png needs FRAME:PATH"},
         {{"--png", "-2:a.png"}, "--png needs FRAME:PATH"},
         {{"--gif", "9:3:a.gif"}, "--gif needs FIRST:LAST:PATH with FIRST <= LAST"},
         {{"--gif", "3:a.gif"}, "--gif needs FIRST:LAST:PATH"},
-        {{"--help=yes"}, "unknown option '--help=yes'"},
-        {{"--no-hash=1"}, "unknown option '--no-hash=1'"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--no-hash=1"}, "--no-hash takes no value"},
     };
     for (const Case &c : cases) {
         HeadlessOptions o;

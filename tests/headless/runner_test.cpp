@@ -31,7 +31,7 @@ TEST_F(Runner, ErrorsExitTwoWithAMessage) {
         const char *args, *message;
     } cases[] = {
         {"--bogus", "talven-headless: unknown option '--bogus' (try --help)\n"},
-        {"--frames", "talven-headless: option --frames needs a value\n"},
+        {"--frames", "talven-headless: --frames needs a value (try --help)\n"},
         {"--data-dir d --script bad.txt", "talven-headless: bad.txt:3: expected '<count> down X Y'\n"},
         {"--data-dir d --script missing.txt", "talven-headless: cannot read script missing.txt: No such file"},
         {"--data-dir d --script good.txt --score nothere.dat", "talven-headless: cannot read "},
