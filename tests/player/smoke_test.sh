@@ -17,30 +17,8 @@ for tool in Xvfb xdotool; do
         fail "$tool is missing; install it with: sudo apt-get install xvfb xauth xdotool"
 done
 
-work=$(mktemp -d -t talven-smoke-XXXXXX)
-# The player's own files go under the scratch folder, never the user's home.
-export HOME="$work/home"
-unset XDG_DATA_HOME XDG_CONFIG_HOME
-xvfb_pid=
-player_pid=
-cleanup() {
-    [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it to fd 3, so parallel runs do not clash.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+x_session smoke 1024x768
 
 SCALE=2
 # start_player NAME [DATA_DIR]: starts the player; sets player_pid and wid.

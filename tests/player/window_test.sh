@@ -20,30 +20,10 @@ for tool in Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null || fail "$tool is missing; install it with: sudo apt-get install xvfb x11-utils xdotool"
 done
 
-work=$(mktemp -d -t talven-window-XXXXXX)
-export HOME="$work/home" TZ=UTC LC_ALL=C
-unset XDG_DATA_HOME XDG_CONFIG_HOME
-xvfb_pid=
-player_pid=
-cleanup() {
-    [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 # A 1280 x 1024 screen: a window twice the screen sits at (400, 192); full screen is three times
-# the screen at (280, 32). Nothing else runs on the display: no window manager.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+# the screen at (280, 32).
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+x_session window 1280x1024
 
 # poll SECONDS COMMAND...: runs COMMAND until it succeeds, for up to SECONDS.
 poll() {
