@@ -1,12 +1,11 @@
 // Saving and restoring the game-state snapshot: header, layout fingerprint, checksum and the checks made before a load.
 #include "runtime/snapshot/snapshot.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "battle/battle.h"
 #include "front/front.h"
+#include "runtime/common/message.h"
 #include "runtime/core/core_state.h"
 #include "runtime/snapshot/state_table.h"
 #include "scene/scene.h"
@@ -86,16 +85,6 @@ uint64_t checksum(const uint8_t *buffer, size_t size) {
 
 uint64_t demo_hash(void) { return fnv1a(RT_HASH_BASIS, g_core.demo, g_core.demo ? (size_t)g_core.demo_size : 0); }
 
-__attribute__((format(printf, 3, 4))) int32_t refuse(char *error, size_t error_size, const char *format, ...) {
-    if (error && error_size > 0) {
-        va_list args;
-        va_start(args, format);
-        vsnprintf(error, error_size, format, args);
-        va_end(args);
-    }
-    return 0;
-}
-
 // Values of a payload that is about to be loaded, read by the address of the
 // global they will go to.
 class Payload {
@@ -135,7 +124,7 @@ bool ring_ok(const Payload &p, const int32_t *next, int32_t slots) {
 bool check_values(const Payload &p, char *error, size_t error_size) {
     const int32_t scene = p.get(&g_scene);
     if (scene < 0 || scene >= SCENE_COUNT) {
-        return refuse(error, error_size, "snapshot refused: it holds scene %d, not a scene of the game", (int)scene);
+        return fail(error, error_size, "snapshot refused: it holds scene %d, not a scene of the game", (int)scene);
     }
     const struct {
         const char *name;
@@ -148,20 +137,20 @@ bool check_values(const Payload &p, char *error, size_t error_size) {
     };
     for (const auto &r : rings) {
         if (!ring_ok(p, r.next, r.slots)) {
-            return refuse(error, error_size, "snapshot refused: its %s ring position %d is outside the %d slots",
+            return fail(error, error_size, "snapshot refused: its %s ring position %d is outside the %d slots",
                           r.name, (int)p.get(r.next), (int)r.slots);
         }
     }
     for (const Actor &a : g_enemies) {
         const int32_t type = p.get(&a.type);
         if (p.get(&a.active) != 0 && (type < 0 || type >= ENEMY_TYPES)) {
-            return refuse(error, error_size, "snapshot refused: it holds an enemy of unknown type %d", (int)type);
+            return fail(error, error_size, "snapshot refused: it holds an enemy of unknown type %d", (int)type);
         }
     }
     for (const Actor &a : g_shots) {
         const int32_t type = p.get(&a.type);
         if (p.get(&a.active) != 0 && (type < 0 || type >= SHOT_TYPES)) {
-            return refuse(error, error_size, "snapshot refused: it holds a shot of unknown type %d", (int)type);
+            return fail(error, error_size, "snapshot refused: it holds a shot of unknown type %d", (int)type);
         }
     }
     return true;
@@ -185,17 +174,17 @@ bool check_demo_pointer(const uint8_t *at, const Payload &p, char *error, size_t
     const int32_t offset = (int32_t)get_u32(at);
     if (offset == DEMO_NONE) return true;
     if (offset == DEMO_FOREIGN) {
-        return refuse(error, error_size, "snapshot refused: its demo input was not the host's data slot 0");
+        return fail(error, error_size, "snapshot refused: its demo input was not the host's data slot 0");
     }
     const int32_t size = (int32_t)get_u32(at + 4);
     if (!g_core.demo || size != g_core.demo_size || get_u64(at + 8) != demo_hash()) {
-        return refuse(error, error_size,
+        return fail(error, error_size,
                       "snapshot refused: it was saved with other demo data (%d bytes) than the host holds now (%d bytes)",
                       (int)size, (int)(g_core.demo ? g_core.demo_size : 0));
     }
     const int32_t demo_size = p.get(&g_demo_size);
     if (offset < 0 || offset > size || demo_size < 0 || demo_size > size - offset) {
-        return refuse(error, error_size, "snapshot refused: its demo position lies outside the demo data");
+        return fail(error, error_size, "snapshot refused: its demo position lies outside the demo data");
     }
     return true;
 }
@@ -226,32 +215,32 @@ int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size
     if (error && error_size > 0) error[0] = '\0';
     const size_t total = game_snapshot_size();
     if (!buffer || size < sizeof MAGIC) {
-        return refuse(error, error_size, "snapshot refused: %zu bytes are too few for a game snapshot",
+        return fail(error, error_size, "snapshot refused: %zu bytes are too few for a game snapshot",
                       buffer ? size : (size_t)0);
     }
     if (memcmp(buffer, MAGIC, sizeof MAGIC) != 0) {
-        return refuse(error, error_size, "snapshot refused: not a game snapshot (its first bytes are not TLVNSNAP)");
+        return fail(error, error_size, "snapshot refused: not a game snapshot (its first bytes are not TLVNSNAP)");
     }
     if (size < HEADER_SIZE) {
-        return refuse(error, error_size, "snapshot refused: cut short at %zu bytes, inside its %zu-byte header", size,
+        return fail(error, error_size, "snapshot refused: cut short at %zu bytes, inside its %zu-byte header", size,
                       HEADER_SIZE);
     }
     const uint32_t version = get_u32(buffer + 8);
     if (version != FORMAT_VERSION) {
-        return refuse(error, error_size, "snapshot refused: format version %u, this build reads version %u",
+        return fail(error, error_size, "snapshot refused: format version %u, this build reads version %u",
                       (unsigned)version, (unsigned)FORMAT_VERSION);
     }
     if (get_u64(buffer + 16) != layout_fingerprint() || get_u32(buffer + 12) != total - HEADER_SIZE) {
-        return refuse(error, error_size, "snapshot refused: it comes from a build with another layout of the game state");
+        return fail(error, error_size, "snapshot refused: it comes from a build with another layout of the game state");
     }
     if (size < total) {
-        return refuse(error, error_size, "snapshot refused: cut short at %zu of its %zu bytes", size, total);
+        return fail(error, error_size, "snapshot refused: cut short at %zu of its %zu bytes", size, total);
     }
     if (size > total) {
-        return refuse(error, error_size, "snapshot refused: %zu bytes where a snapshot has %zu", size, total);
+        return fail(error, error_size, "snapshot refused: %zu bytes where a snapshot has %zu", size, total);
     }
     if (get_u64(buffer + CHECKSUM_AT) != checksum(buffer, total)) {
-        return refuse(error, error_size, "snapshot refused: damaged (its checksum does not match its contents)");
+        return fail(error, error_size, "snapshot refused: damaged (its checksum does not match its contents)");
     }
     const Payload payload(buffer + HEADER_SIZE);
     if (!check_values(payload, error, error_size)) return 0;
