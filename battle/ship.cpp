@@ -12,7 +12,7 @@ void update_ship(void) {
         g_death += 1;
         return;
     }
-    zol_putSP(0, 24 * g_ship_dir, 80, 24, 16, g_ship_x, g_ship_y);
+    zol_putSP(0, SHIP_W * g_ship_dir, 80, SHIP_W, SHIP_H, g_ship_x, g_ship_y);
     g_bob = (g_bob + 1) % 32;
     if (g_bob == 7 || g_bob == 15) {
         g_ship_y += 1;

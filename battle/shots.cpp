@@ -69,7 +69,7 @@ void update_shots(void) {
         if (s.active == 0) {
             continue;
         }
-        if (g_death == 0 && boxes_overlap(g_ship_x, g_ship_y, 24, 16, s.x, s.y, s.w, s.h)) {
+        if (g_death == 0 && boxes_overlap(g_ship_x, g_ship_y, SHIP_W, SHIP_H, s.x, s.y, s.w, s.h)) {
             s.active = 0;
             g_death = 1;
             continue;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int32_t SHIP_W = 24;
-constexpr int32_t SHIP_H = 16;
 constexpr int32_t HORIZON = 70; // frames ahead that a shot counts as a threat
 constexpr int32_t MARGIN = 3;   // pixels kept clear either side of a shot's column
 
