@@ -34,7 +34,8 @@ double table_exp2(double x) {
     int whole = static_cast<int>(x); // towards zero, then down for negative fractions
     whole -= x < whole;
     const double step = (x - whole) * kSteps;
-    const int i = static_cast<int>(step);
+    // A fraction a hair below 0 rounds up to a whole octave: it takes the table's last step.
+    const int i = step < kSteps ? static_cast<int>(step) : kSteps - 1;
     const double v = kOctave.at[i] + (kOctave.at[i + 1] - kOctave.at[i]) * (step - i);
     return v * whole_power(whole);
 }

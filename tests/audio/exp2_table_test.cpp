@@ -24,4 +24,11 @@ TEST(Exp2Table, WholePowersAreExactAndFarArgumentsStayFinite) {
     EXPECT_GT(table_exp2(-1e9), 0.0);
 }
 
+// Just below a whole number the fraction rounds up to a whole octave: the last entry, not past it.
+TEST(Exp2Table, FractionsThatRoundUpToAWholeOctaveStayInTheTable) {
+    for (double x : {-1e-17, -3.0 - 1e-16, 5.0 - 1e-16}) {
+        EXPECT_NEAR(table_exp2(x) / exp2(x), 1.0, 3e-8) << x;
+    }
+}
+
 } // namespace
