@@ -148,8 +148,8 @@ for _ in $(seq 100); do
     shows left menu && break
 done
 shows left menu || fail "the menu never showed"
-tap 120 165 # GAME START
 for _ in $(seq 100); do
+    tap 120 165 # GAME START, until the menu gives way to the get-ready screen
     shows left menu || break
 done
 shows left menu && fail "GAME START did not start a game"
