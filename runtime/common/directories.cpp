@@ -37,10 +37,16 @@ int32_t probe_writable(const char *dir, char *message, size_t size) {
         return fail(message, size, "cannot write in %.200s...: the path is too long", dir);
     const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return fail(message, size, "cannot write in %s: %s", dir, strerror(errno));
-    // A full disk refuses the data, not the name: a save's worth of bytes is written and synced.
+    // A full disk refuses the data, not the name: a save's worth of bytes is written and its blocks
+    // reserved, which a full disk refuses at once (a sync would prove the same at the cost of a
+    // wait for the disk on every start).
     char bytes[320] = {};
-    int32_t ok = write(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes) && fsync(fd) == 0;
-    const int error = ok ? 0 : errno;
+    int32_t ok = write(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+    int error = ok ? 0 : errno;
+    if (ok && (error = posix_fallocate(fd, 0, sizeof bytes)) != 0 && error != EOPNOTSUPP && error != EINVAL) {
+        ok = 0;
+    }
+    error = ok ? 0 : error;
     ok = close(fd) == 0 && ok;
     unlink(probe);
     if (!ok) return fail(message, size, "cannot write in %s: %s", dir, strerror(error ? error : EIO));
