@@ -13,7 +13,7 @@ SOAK_FRAMES  ?= 20000000
 SOAK_JOBS    ?= 2
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test test-asan fuzz-build fuzz soak bench play web web-serve clean
+.PHONY: all deps build test test-asan fuzz-build fuzz soak bench play web web-serve web-bench clean
 
 all: build
 
@@ -60,6 +60,10 @@ web:
 
 web-serve: web
 	node runtime/web/serve.js $(WEB_BUILD)/site $(WEB_PORT)
+
+# The wasm frame time in Chromium beside the native runner's.
+web-bench:
+	bash tools/web_bench.sh $(BUILD) $(WEB_BUILD)
 
 play:
 	@bash runtime/sdl/play.sh $(BUILD)

@@ -37,7 +37,8 @@ test('clicks go through the sound choice into the menu and start a game', async 
   await play.run(20);
   assert.equal((await web.state(page)).audio, 'none', 'no sound before the first gesture');
   await play.tap(143, 176); // sound ON
-  await web.until(page, () => window.talven.state().audio === 'running', null, 'the sound to run');
+  await web.until(page, () => window.talven.state().audio === 'running' &&
+    window.talven.state().audioPath === 'worklet', null, 'the sound to run through the audio worklet');
 
   await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
   await play.run(100);
@@ -51,4 +52,25 @@ test('clicks go through the sound choice into the menu and start a game', async 
   await play.run(120);
   await assertLikeNative(play, path.join(shots, 'battle.png'), 'the battle');
   assert.equal((await web.state(page)).audio, 'running', 'the sound still runs in the battle');
+});
+
+// Where the browser has no audio worklet, a script processor plays the same samples.
+test('without an audio worklet the sound runs through a script processor', async () => {
+  server ??= await web.serve();
+  const fallback = await web.launch();
+  try {
+    await fallback.addInitScript(() => {
+      delete window.AudioWorkletNode;
+    });
+    const page = await web.firstPage(fallback);
+    const play = new Play(page);
+    await play.open(server.url);
+    await play.run(20);
+    await play.tap(143, 176);
+    await web.until(page, () => window.talven.state().audio === 'running' &&
+      window.talven.state().audioPath === 'script-processor', null, 'the sound to run through a script processor');
+    await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
+  } finally {
+    await fallback.close();
+  }
 });

@@ -48,6 +48,7 @@ function say(text) {
 // Web Audio, started on the first gesture: browsers keep sound locked until then.
 const sound = {
   context: null,
+  path: 'none', // 'worklet' or 'script-processor' once sound runs
   push: null,   // sends one block of samples towards the speaker
   start() {
     if (this.context) {
@@ -67,6 +68,7 @@ const sound = {
         const node = new AudioWorkletNode(this.context, 'talven-output',
           {numberOfInputs: 0, outputChannelCount: [1]});
         node.connect(this.context.destination);
+        this.path = 'worklet';
         this.push = (block) => node.port.postMessage(block, [block.buffer]);
       }).catch(() => this.useScriptProcessor());
     } else {
@@ -78,6 +80,7 @@ const sound = {
     const node = this.context.createScriptProcessor(1024, 0, 1);
     node.onaudioprocess = (event) => queue.read(event.outputBuffer.getChannelData(0));
     node.connect(this.context.destination);
+    this.path = 'script-processor';
     this.push = (block) => queue.push(block);
   },
   state() {
@@ -393,6 +396,7 @@ async function startRealMode() {
         pointer: player.pointer,
         ended: player.ended,
         audio: sound.state(),
+        audioPath: sound.path,
         storage: storage.usable,
       };
     },

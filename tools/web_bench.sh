@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Measures the web player's frame time in Chromium beside the native runner's for the same frames.
+# Usage: tools/web_bench.sh [BUILD_DIR] [WEB_BUILD_DIR]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+web_build=${2:-$root/build-web}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target talven-headless -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+make -C "$root" web WEB_BUILD="$web_build" >/dev/null
+npm_dir=$web_build/npm
+mkdir -p "$npm_dir"
+cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$npm_dir/"
+npm ci --prefix "$npm_dir" --no-audit --no-fund --prefer-offline >/dev/null
+NODE_PATH=$npm_dir/node_modules TALVEN_SITE=$web_build/site TALVEN_HEADLESS=$build/runtime/headless/talven-headless \
+    node "$root/tools/web_bench.js"
