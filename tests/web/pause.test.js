@@ -41,10 +41,10 @@ for (const cause of CAUSES) {
     const play = new Play(page);
     await play.open(server.url);
     await play.run(20);
-    await cause.start(page);
+    await play.pause(cause.start);
     assert.equal((await web.state(page)).paused, true);
     await play.run(5);
-    const native = web.nativeRun('20 up\npause\n5 up\n');
+    const native = web.nativeRun(await play.script());
     web.assertSamePicture(await web.pagePixels(page), native.rgb.bytes, 'the pause overlay');
     await play.tap(...RESUME);
     assert.equal((await web.state(page)).paused, false, 'RESUME ends the pause');
@@ -57,13 +57,13 @@ test('EXIT ends the game with a message, and a tap starts it again', async () =>
   const play = new Play(page);
   await play.open(server.url);
   await play.run(20);
-  await page.keyboard.press('Escape');
+  await play.pause((p) => p.keyboard.press('Escape'));
   await play.run(10);
   await play.tap(...EXIT);
   const ended = await web.state(page);
   assert.equal(ended.ended, true);
   assert.equal(await page.locator('#ended').isVisible(), true);
-  const native = web.nativeRun('20 up\npause\n10 up\ntap 120 198\n');
+  const native = web.nativeRun(await play.script());
   assert.match(native.line, / \(the game ended\), /);
   assert.equal(ended.frames, Number(native.line.match(/^(\d+)/)[1]), 'the frame the game ended on');
 

@@ -4,7 +4,7 @@
 'use strict';
 const web = require('./support.js');
 
-const FRAME_MS = 1000 / 60;
+const TICK_MS = 16; // the page clock's animation frame interval
 
 class Play {
   constructor(page) {
@@ -31,9 +31,11 @@ class Play {
     for (;;) {
       const state = await web.state(this.page);
       const left = target - state.frames;
-      if (left <= 0 || state.ended) return;
-      // Far from the target, several frames at a time; near it, one at a time.
-      await this.page.clock.runFor(left > 4 ? Math.floor((left - 2) * FRAME_MS) : Math.ceil(FRAME_MS));
+      if (left < 0) throw new Error(`ran ${-left} frames past the ${count} asked for`);
+      if (left === 0 || state.ended) return;
+      // The page's animation frames come every 16 ms of its clock, each running at most one game
+      // frame: far from the target several at a time, near it one at a time, never past it.
+      await this.page.clock.runFor(left > 4 ? (left - 2) * TICK_MS : TICK_MS);
     }
   }
 
@@ -56,6 +58,16 @@ class Play {
     this.scripted = at + 2;
     await web.tap(this.page, x, y);
     await this.run(2);
+  }
+
+  // Starts the host pause through start(page) (a key, a hidden page...) before the next frame,
+  // as the script's `pause` line.
+  async pause(start) {
+    const at = await this.frames();
+    if (at > this.scripted) this.lines.push(`${at - this.scripted} up`);
+    this.lines.push('pause');
+    this.scripted = at;
+    await start(this.page);
   }
 
   // The script of everything played so far.
