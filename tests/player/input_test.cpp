@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
+#include "runtime/sdl/overlay.h"
 #include "runtime/sdl/player.h"
 #include "scene/scene.h"
 #include "state/game_view.h"
@@ -25,6 +28,7 @@ protected:
     }
     void TearDown() override {
         player_end(&p_);
+        if (p_.window.window) window_close(&p_.window);
         if (joystick_) SDL_JoystickClose(joystick_);
         SDL_Quit();
         ModuleTest::TearDown();
@@ -215,4 +219,65 @@ TEST_F(InputTest, AControllerAlonePlaysThroughTheMenusIntoABattle) {
     plug_in();
     pad_press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_EQ(rt_paused(), 1);
+}
+
+TEST_F(InputTest, TheCursorShowsForTheKeysAndHidesWhenTheMouseIsUsed) {
+    // SDL's dummy video driver gives a window that draws nowhere, for the mouse's mapping.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    char message[256] = "";
+    ASSERT_EQ(window_open(&p_.window, 2, 0, nullptr, message, sizeof message), 1) << message;
+    step();
+    // The frame as the game drew it, and as the player shows it.
+    auto differing = [&](int32_t *left, int32_t *top, int32_t *right, int32_t *bottom) {
+        std::vector<uint8_t> game(sizeof p_.rgb);
+        rt_compose_rgb(game.data());
+        player_present(&p_);
+        int32_t n = 0;
+        *left = *top = 1 << 30;
+        *right = *bottom = -1;
+        for (int32_t y = 0; y < RT_SCREEN_H; ++y) {
+            for (int32_t x = 0; x < RT_SCREEN_W; ++x) {
+                const size_t at = (static_cast<size_t>(y) * RT_SCREEN_W + x) * 3;
+                if (memcmp(&game[at], &p_.rgb[at], 3) == 0) continue;
+                ++n;
+                *left = std::min(*left, x), *right = std::max(*right, x);
+                *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+            }
+        }
+        return n;
+    };
+    int32_t l, t, r, b;
+    EXPECT_EQ(differing(&l, &t, &r, &b), 0); // nothing over the picture yet
+    key(SDLK_RIGHT, true);
+    step(5);
+    key(SDLK_RIGHT, false);
+    step();
+    const int32_t fx = finger_x(&p_.controls.virt), fy = finger_y(&p_.controls.virt);
+    EXPECT_EQ(fx, 120 + 5 * FINGER_SPEED / 256);
+    ASSERT_GT(differing(&l, &t, &r, &b), 0);
+    // The cursor, and nothing else, within four pixels of the finger.
+    EXPECT_GE(l, fx - 4);
+    EXPECT_LE(r, fx + 4);
+    EXPECT_GE(t, fy - 4);
+    EXPECT_LE(b, fy + 4);
+    // A mouse press at the screen's (143, 176): the cursor goes, the panel is touched there.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 143 * 2 + 1;
+    e.button.y = 176 * 2 + 1;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    player_handle_events(&p_);
+    EXPECT_EQ(p_.controls.cursor_shown, 0);
+    EXPECT_EQ(p_.controls.touch.down, 1);
+    EXPECT_EQ(p_.controls.touch.x, 143);
+    EXPECT_EQ(p_.controls.touch.y, 176);
+    EXPECT_EQ(differing(&l, &t, &r, &b), 0);
+    // The level display shows over the picture after a volume key.
+    key_press(SDLK_MINUS);
+    EXPECT_GT(differing(&l, &t, &r, &b), 0);
+    EXPECT_GE(t, OVERLAY_TEXT_Y - 3);
+    EXPECT_LE(b, OVERLAY_TEXT_Y + 10);
 }
