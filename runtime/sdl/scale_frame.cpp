@@ -10,6 +10,22 @@ constexpr uint32_t BLACK = 0xFF000000u;
 uint32_t *row_at(uint32_t *out, int32_t pitch, int64_t y) {
     return reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(out) + y * pitch);
 }
+
+uint32_t colour_at(const uint8_t *src, int64_t sx) {
+    const uint8_t *p = src + sx * 3;
+    return BLACK | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+
+// Screen pixels first to end - 1 of a row, each as S output pixels from d on; returns the end.
+template <int S> uint32_t *repeat(uint32_t *d, const uint8_t *src, int64_t first, int64_t end) {
+    for (int64_t sx = first; sx < end; sx++, d += S) {
+        const uint32_t c = colour_at(src, sx);
+        for (int k = 0; k < S; k++) {
+            d[k] = c;
+        }
+    }
+    return d;
+}
 } // namespace
 
 void scale_frame(const uint8_t *rgb, const Viewport &view, uint32_t *out, int32_t w, int32_t h, int32_t pitch) {
@@ -33,14 +49,27 @@ void scale_frame(const uint8_t *rgb, const Viewport &view, uint32_t *out, int32_
             continue;
         }
         const uint8_t *src = rgb + sy * RT_SCREEN_W * 3;
-        for (int64_t x = x0; x < x1;) {
-            const int64_t sx = (x - view.x) / s;
-            const uint8_t *p = src + sx * 3;
-            const uint32_t colour = BLACK | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-            const int64_t end = std::min<int64_t>(view.x + (sx + 1) * s, x1);
-            for (; x < end; x++) {
-                row[x] = colour;
+        // Screen pixels wholly on the image take the fast loop; the cut ones at either end go
+        // pixel by pixel.
+        const int64_t first_whole = (x0 - view.x + s - 1) / s, end_whole = (x1 - view.x) / s;
+        int64_t x = x0;
+        for (; x < x1 && x < view.x + first_whole * s; x++) {
+            row[x] = colour_at(src, (x - view.x) / s);
+        }
+        if (first_whole < end_whole) {
+            switch (s) {
+            case 2: x = repeat<2>(row + x, src, first_whole, end_whole) - row; break;
+            case 3: x = repeat<3>(row + x, src, first_whole, end_whole) - row; break;
+            case 4: x = repeat<4>(row + x, src, first_whole, end_whole) - row; break;
+            default:
+                for (int64_t sx = first_whole; sx < end_whole; sx++) {
+                    std::fill(row + x, row + x + s, colour_at(src, sx));
+                    x += s;
+                }
             }
+        }
+        for (; x < x1; x++) {
+            row[x] = colour_at(src, (x - view.x) / s);
         }
     }
 }
