@@ -45,18 +45,9 @@ uint64_t get_u64(const uint8_t *at) {
     return v;
 }
 
-uint32_t saved_bytes(const StateEntry &e) {
-    switch (e.kind) {
-    case STATE_SAVED: return e.size;
-    case STATE_DEMO_POINTER: return STATE_DEMO_POINTER_BYTES;
-    case STATE_WIRING: return 0;
-    }
-    return 0;
-}
-
 size_t payload_size(void) {
     size_t n = 0;
-    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) n += saved_bytes(STATE_TABLE[i]);
+    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) n += state_saved_bytes(STATE_TABLE[i]);
     return n;
 }
 
@@ -70,7 +61,7 @@ uint64_t layout_fingerprint(void) {
         const StateEntry &e = STATE_TABLE[i];
         if (e.kind == STATE_WIRING) continue;
         uint8_t shape[5];
-        put_u32(shape, saved_bytes(e));
+        put_u32(shape, state_saved_bytes(e));
         shape[4] = e.kind;
         h = fnv1a(h, e.name, strlen(e.name) + 1);
         h = fnv1a(h, shape, sizeof shape);
@@ -105,7 +96,7 @@ public:
             if (e.kind == STATE_SAVED && want >= start && want + size <= start + e.size) {
                 return bytes_ + offset + (want - start);
             }
-            offset += saved_bytes(e);
+            offset += state_saved_bytes(e);
         }
         return nullptr;
     }
@@ -205,7 +196,7 @@ int32_t game_snapshot_save(uint8_t *buffer, size_t size) {
         const StateEntry &e = STATE_TABLE[i];
         if (e.kind == STATE_SAVED) memcpy(at, e.address, e.size);
         if (e.kind == STATE_DEMO_POINTER) save_demo_pointer(at);
-        at += saved_bytes(e);
+        at += state_saved_bytes(e);
     }
     put_u64(buffer + CHECKSUM_AT, checksum(buffer, total));
     return 1;
@@ -248,7 +239,7 @@ int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
         const StateEntry &e = STATE_TABLE[i];
         if (e.kind == STATE_DEMO_POINTER && !check_demo_pointer(at, payload, error, error_size)) return 0;
-        at += saved_bytes(e);
+        at += state_saved_bytes(e);
     }
 
     // Everything checked: now the game is overwritten.
@@ -260,7 +251,7 @@ int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size
             const int32_t offset = (int32_t)get_u32(at);
             g_demo = offset == DEMO_NONE ? nullptr : g_core.demo + offset;
         }
-        at += saved_bytes(e);
+        at += state_saved_bytes(e);
     }
     return 1;
 }

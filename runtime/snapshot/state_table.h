@@ -25,3 +25,8 @@ extern const size_t STATE_TABLE_SIZE;
 // Bytes of STATE_DEMO_POINTER in a snapshot: offset (-1 for none), size and
 // FNV-1a hash of the slot it points into.
 constexpr uint32_t STATE_DEMO_POINTER_BYTES = 16;
+
+// The bytes an entry takes in a snapshot's payload.
+inline uint32_t state_saved_bytes(const StateEntry &e) {
+    return e.kind == STATE_SAVED ? e.size : e.kind == STATE_DEMO_POINTER ? STATE_DEMO_POINTER_BYTES : 0;
+}

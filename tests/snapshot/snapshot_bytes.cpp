@@ -4,10 +4,6 @@
 #include "runtime/core/runtime.h"
 #include "runtime/snapshot/state_table.h"
 
-static uint32_t saved_bytes(const StateEntry &e) {
-    return e.kind == STATE_SAVED ? e.size : e.kind == STATE_DEMO_POINTER ? STATE_DEMO_POINTER_BYTES : 0;
-}
-
 size_t snapshot_offset(const void *global) {
     const uint8_t *want = static_cast<const uint8_t *>(global);
     size_t offset = SNAPSHOT_HEADER;
@@ -17,7 +13,7 @@ size_t snapshot_offset(const void *global) {
         if (want >= start && want < start + e.size) {
             return offset + (size_t)(want - start);
         }
-        offset += saved_bytes(e);
+        offset += state_saved_bytes(e);
     }
     return 0;
 }
@@ -28,7 +24,7 @@ std::string snapshot_difference(const std::vector<uint8_t> &a, const std::vector
     }
     size_t offset = SNAPSHOT_HEADER;
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
-        const uint32_t n = saved_bytes(STATE_TABLE[i]);
+        const uint32_t n = state_saved_bytes(STATE_TABLE[i]);
         if (std::memcmp(a.data() + offset, b.data() + offset, n) != 0) {
             return STATE_TABLE[i].name;
         }
