@@ -191,7 +191,9 @@ static int run(const PlayerOptions &options) {
         player_watch(p, replay);
     } else if (!p->scratch) {
         p->keep_replays = 1;
-        if (resume_load(p->data_dir, message, sizeof message) != RESUME_NONE) player_say("%s", message);
+        const ResumeResult kept = resume_load(p->data_dir, message, sizeof message);
+        if (kept != RESUME_NONE) player_say("%s", message);
+        if (kept == RESUME_LOADED) player_notice(p, "YOUR LAST GAME IS BACK");
     }
     play(p);
     // Leaving in the middle of a game keeps it for the next start.

@@ -3,7 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-constexpr int32_t OVERLAY_LEVEL_FRAMES = 90; // how long the volume shows after a change
+constexpr int32_t OVERLAY_LEVEL_FRAMES = 90;   // how long the volume shows after a change
+constexpr int32_t OVERLAY_NOTICE_FRAMES = 300; // how long a notice (the kept game is back) shows
 constexpr int32_t OVERLAY_TEXT_Y = 20;       // the text line's top, below the status line
 
 // Both draw into a shown frame of RT_SCREEN_W x RT_SCREEN_H r, g, b bytes; parts off the screen are cut.

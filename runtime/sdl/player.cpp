@@ -44,6 +44,11 @@ void player_begin(Player *p, const PlayerPrefs &prefs) {
     apply_level(p);
 }
 
+void player_notice(Player *p, const char *text) {
+    p->notice = text;
+    p->notice_frames = OVERLAY_NOTICE_FRAMES;
+}
+
 void player_watch(Player *p, const Replay &replay) {
     p->replay = replay;
     p->replaying = 1;
@@ -191,6 +196,7 @@ int32_t player_frame(Player *p) {
         }
     }
     if (p->level_frames > 0) --p->level_frames;
+    if (p->notice_frames > 0) --p->notice_frames;
     settle_capture(p, 0);
     return running && !rt_ended();
 }
@@ -204,6 +210,8 @@ void player_present(Player *p) {
         char text[32];
         overlay_level_text(p->prefs.volume, p->prefs.muted, text, sizeof text);
         overlay_text(p->rgb, OVERLAY_TEXT_Y, text);
+    } else if (p->notice_frames > 0) {
+        overlay_text(p->rgb, OVERLAY_TEXT_Y, p->notice);
     } else if (p->replaying) {
         overlay_text(p->rgb, OVERLAY_TEXT_Y,
                      p->replay_over ? "REPLAY ENDED" : p->controls.fast ? "REPLAY  FAST" : "REPLAY");

@@ -21,6 +21,8 @@ struct Player {
     int32_t scratch;           // data_dir is a throw-away directory: nothing is kept
     int32_t quit;
     int32_t level_frames;      // frames the volume level still shows
+    const char *notice;        // a line shown over the picture for notice_frames frames
+    int32_t notice_frames;
     ReplayRecorder recorder;
     int32_t keep_replays;      // finished battles are written into data_dir/replays
     Replay replay;             // the replay being watched, with replaying set
@@ -39,6 +41,8 @@ __attribute__((format(printf, 1, 2))) void player_note(const char *fmt, ...);
 
 // Fresh inputs; prefs as loaded, the sound level set from them.
 void player_begin(Player *p, const PlayerPrefs &prefs);
+// Shows a line of text over the picture for a few seconds (under the volume display).
+void player_notice(Player *p, const char *text);
 // Plays the replay instead of taking input; call after rt_start.
 void player_watch(Player *p, const Replay &replay);
 // Handles one event: the touch panel, the virtual finger, pauses, volume, captures, full screen.
