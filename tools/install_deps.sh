@@ -7,12 +7,13 @@ set -euo pipefail
 # Configuring the tree needs the test and benchmark libraries too; the player's smoke test runs
 # the real window under a virtual display.
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
-# Testing also needs: the browser and the web build's compiler, the libretro frontend and its
-# header, clang's fuzzer and sanitizer runtime, and faketime for runs on other dates.
+# Testing also needs: the browser and the web build's compiler, the libretro frontend, its header
+# and the software OpenGL it draws with under a virtual display, clang's fuzzer and sanitizer
+# runtime, and faketime for runs on other dates.
 if [ "${1:-play}" = test ]; then
     packages+=(xvfb xauth xdotool x11-utils libgmock-dev googletest
         emscripten node-acorn chromium
-        retroarch retroarch-dev
+        retroarch retroarch-dev libgl1-mesa-dri
         clang libclang-rt-14-dev faketime tzdata libsdl2-tests)
     # Node.js and npm drive the browser tests; Debian's are taken only when the machine has none.
     command -v npm >/dev/null || packages+=(nodejs npm)

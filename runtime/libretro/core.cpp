@@ -18,6 +18,7 @@ static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game
 static uint32_t g_pixels[RT_SCREEN_W * RT_SCREEN_H];
 static int32_t g_running;     // a game is loaded and started
 static int32_t g_last_scene;  // for the log line on each change of screen
+static int32_t g_last_pressed; // for the log line on each press and release of the panel
 static std::vector<uint8_t> g_power_on; // the game as loaded, for a restart in the same process
 
 extern "C" {
@@ -105,6 +106,7 @@ static void start_game(void) {
     finger_reset(&g_state.finger);
     g_state.ended = 0;
     g_last_scene = -1;
+    g_last_pressed = 0;
     rt_start(&kModule);
 }
 
@@ -143,8 +145,20 @@ static void note_scene(void) {
     core_log(RETRO_LOG_DEBUG, "screen %d from frame %u", view.scene, rt_frame_index());
 }
 
+// Debug lines that tell a frontend's user (or a test driving a real frontend) what the game received.
+static void note_panel(const PanelFrame &panel) {
+    if (panel.pressed == g_last_pressed) return;
+    g_last_pressed = panel.pressed;
+    if (panel.pressed) {
+        core_log(RETRO_LOG_DEBUG, "panel pressed at %d, %d on frame %u", panel.x, panel.y, rt_frame_index() + 1);
+    } else {
+        core_log(RETRO_LOG_DEBUG, "panel released on frame %u", rt_frame_index() + 1);
+    }
+}
+
 RETRO_API void retro_run(void) {
     const PanelFrame panel = input_read();
+    note_panel(panel);
     if (g_running && !g_state.ended) {
         if (panel.pause && !rt_paused()) rt_request_pause();
         rt_set_touch(panel.pressed, panel.x, panel.y);

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The core in RetroArch's window under a virtual X display (gl video, x input): a whole game played
+# with the mouse through RetroArch's own input, ending with SCORE.DAT in the save folder.
+# Usage: retroarch_mouse.sh RETROARCH CORE
+set -euo pipefail
+retroarch=$1 core=$2
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "retroarch mouse: $tool is missing (apt-get install xvfb xdotool)" >&2; exit 1; }
+done
+work=$(mktemp -d -t talven-retroarch-mouse-XXXXXX)
+xvfb_pid= ra_pid=
+cleanup() {
+    [ -n "$ra_pid" ] && kill "$ra_pid" 2>/dev/null && wait "$ra_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "retroarch mouse: $*" >&2
+    grep '\[talven\]' "$work/retroarch.log" | tail -n 20 >&2 || true
+    exit 1
+}
+export HOME=$work/home TZ=UTC LC_ALL=C DBUS_FATAL_WARNINGS=0
+unset WAYLAND_DISPLAY
+mkdir -p "$HOME" "$work/run" "$work/saves"
+
+# Xvfb picks a free display number itself and writes it to fd 3, so parallel runs do not clash.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A window of exactly the picture at scale 2, no menu, the core's debug lines in the log.
+SCALE=2
+cat > "$work/retroarch.cfg" <<CFG
+video_driver = "gl"
+input_driver = "x"
+audio_driver = "null"
+config_save_on_exit = "false"
+savefile_directory = "$work/saves"
+libretro_log_level = "0"
+video_scale = "$SCALE.000000"
+video_fullscreen = "false"
+pause_nonactive = "false"
+menu_driver = "null"
+video_font_enable = "false"
+CFG
+(cd "$work/run" && exec "$retroarch" --verbose --config "$work/retroarch.cfg" -L "$core") >"$work/retroarch.log" 2>&1 &
+ra_pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name 'RetroArch' 2>/dev/null | head -n1) || true
+[ -n "$wid" ] || fail "no RetroArch window appeared"
+
+# wait_for TEXT [SECONDS]: until the log holds TEXT, RetroArch still running.
+wait_for() {
+    local limit=$((${2:-20} * 20))
+    for _ in $(seq "$limit"); do
+        grep -qF "$1" "$work/retroarch.log" && return 0
+        kill -0 "$ra_pid" 2>/dev/null || fail "RetroArch ended while waiting for \"$1\""
+        sleep 0.05
+    done
+    fail "waited in vain for \"$1\""
+}
+count() { grep -cF "$1" "$work/retroarch.log" || true; }
+
+# tap X Y: the button held until the game has seen it pressed (RetroArch reads the mouse once a
+# frame), then let go until it has seen the release.
+tap() {
+    local pressed released
+    pressed=$(count "panel pressed")
+    released=$(count "panel released")
+    xdotool mousemove --window "$wid" $(($1 * SCALE + 1)) $(($2 * SCALE + 1)) mousedown 1
+    wait_for "panel pressed at $1, $2 on frame" >/dev/null
+    for _ in $(seq 400); do [ "$(count "panel pressed")" -gt "$pressed" ] && break; sleep 0.05; done
+    xdotool mouseup 1
+    for _ in $(seq 400); do [ "$(count "panel released")" -gt "$released" ] && return 0; sleep 0.05; done
+    fail "the release at $1, $2 never reached the game"
+}
+
+wait_for "screen 0 from frame"
+tap 95 176                     # sound OFF
+wait_for "screen 1 from frame"
+tap 120 100                    # the attract skip
+wait_for "screen 6 from frame"
+tap 120 165                    # GAME START
+wait_for "screen 8 from frame" # the battle, left alone until the ship is lost
+wait_for "screen 10 from frame" 240
+ranking=$work/saves/talven/SCORE.DAT
+for _ in $(seq 100); do [ -s "$ranking" ] && break; sleep 0.05; done
+[ "$(stat -c %s "$ranking" 2>/dev/null || echo none)" = 320 ] || fail "no 320-byte SCORE.DAT in the save folder after the game"
+echo "retroarch mouse: a whole game with the mouse; SCORE.DAT first row (level, score):$(od -An -tu4 -j12 -N8 "$ranking")"
