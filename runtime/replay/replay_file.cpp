@@ -1,9 +1,10 @@
 // The replay file: a fixed header, the frames as runs of equal panels with moves coded small, a checksum.
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <zlib.h>
 #include "runtime/replay/replay.h"
+#include "runtime/common/output_file.h"
+#include "runtime/common/whole_file.h"
 
 static const char kMagic[8] = {'T', 'L', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr int32_t FLAG_PRESSED = 1, FLAG_PAUSE = 2;
@@ -174,35 +175,21 @@ bool replay_decode(const uint8_t *data, size_t size, Replay *replay, std::string
 
 bool replay_write_file(const std::string &path, const Replay &replay, std::string *error) {
     const std::vector<uint8_t> bytes = replay_encode(replay);
-    const std::string temp = path + ".tmp";
-    FILE *f = fopen(temp.c_str(), "wb");
-    bool ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && fclose(f) != 0) ok = false;
-    if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
-    *error = "cannot write " + path + ": " + strerror(errno);
-    remove(temp.c_str());
-    return false;
+    char message[4400];
+    if (!output_write_whole(path.c_str(), bytes.data(), bytes.size(), message, sizeof message)) {
+        *error = message;
+        return false;
+    }
+    return true;
 }
 
 bool replay_read_file(const std::string &path, Replay *replay, std::string *error) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = "cannot open replay " + path + ": " + strerror(errno);
-        return false;
-    }
     // A battle of the longest allowed length codes into far less than this.
     constexpr size_t kMaxFile = 64u << 20;
     std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    bool bad = false;
-    for (size_t got; (got = fread(buf, 1, sizeof buf, f)) > 0;) {
-        bytes.insert(bytes.end(), buf, buf + got);
-        if (bytes.size() > kMaxFile) break;
-    }
-    bad = ferror(f) != 0;
-    fclose(f);
-    if (bad || bytes.size() > kMaxFile) {
-        *error = "cannot read replay " + path + (bad ? "" : ": too large for a replay");
+    char message[4400];
+    if (!read_whole_file(path.c_str(), "replay", WholeFileRules{kMaxFile, 0, 0}, &bytes, message, sizeof message)) {
+        *error = message;
         return false;
     }
     std::string why;

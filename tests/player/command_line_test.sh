@@ -34,7 +34,7 @@ expect 2 "--fullscreen takes no value" --fullscreen=1
 expect 2 "cannot read demo /nonexistent/demo.bin" --demo /nonexistent/demo.bin
 expect 2 "^talven: /nonexistent/assets: not a folder$" --assets /nonexistent/assets
 expect 0 '^talven [0-9]+\.[0-9]+\.[0-9]+$' --version
-expect 2 "cannot open replay $work/none.replay" --replay "$work/none.replay"
+expect 2 "cannot read replay $work/none.replay" --replay "$work/none.replay"
 printf 'not a replay' >"$work/text.replay"
 expect 2 "replay $work/text.replay: not a replay file" --replay "$work/text.replay"
 

@@ -72,7 +72,7 @@ TEST_F(HeadlessReplayTest, RefusesDamagedAndMisusedReplays) {
     struct Case { const char *args, *says; };
     const Case cases[] = {
         {"--replay damaged.replay", "replay damaged.replay: the replay is damaged"},
-        {"--replay missing.replay", "cannot open replay missing.replay"},
+        {"--replay missing.replay", "cannot read replay missing.replay"},
         {"--replay script.txt", "not a replay file"},
         {"--replay battle.replay --script script.txt", "cannot be used together"},
     };

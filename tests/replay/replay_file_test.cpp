@@ -2,6 +2,8 @@
 // damaged file is refused with a reason and leaves the replay being read untouched.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 #include <string>
 #include <vector>
@@ -109,4 +111,21 @@ TEST(ReplayFile, FilesRoundTripAndAMissingOneIsNamed) {
     EXPECT_NE(why.find("none.replay"), std::string::npos) << why;
     EXPECT_FALSE(replay_write_file(scratch.path() + "/no/such/dir.replay", sample(), &why));
     EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
+}
+
+// A pipe given as a replay is refused at once; a link at the target is not written through.
+TEST(ReplayFile, PipesAreNotWaitedOnAndLinksNotWrittenThrough) {
+    ScratchDir scratch("talven-replayfile");
+    ASSERT_TRUE(scratch.made());
+    const std::string pipe = scratch.path() + "/pipe.replay", link = scratch.path() + "/link.replay";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string why;
+    Replay back;
+    EXPECT_FALSE(replay_read_file(pipe, &back, &why));
+    EXPECT_NE(why.find("it is not a regular file"), std::string::npos) << why;
+    ASSERT_EQ(symlink("elsewhere", link.c_str()), 0);
+    EXPECT_FALSE(replay_write_file(link, sample(), &why));
+    EXPECT_NE(why.find("it is a link, not a regular file"), std::string::npos) << why;
+    struct stat st;
+    EXPECT_EQ(lstat((scratch.path() + "/elsewhere").c_str(), &st), -1) << "nothing written through the link";
 }
