@@ -15,15 +15,18 @@ void playback_begin(ReplayPlayback *pb, const Replay *replay) {
 }
 
 int32_t playback_next(ReplayPlayback *pb, ReplayFrame *frame) {
-    if (!pb->replay || pb->next >= pb->replay->frames.size()) return 0;
+    if (!pb->replay || pb->next >= pb->replay->frames.size())
+        return 0;
     *frame = pb->replay->frames[pb->next++];
     return 1;
 }
 
 int32_t playback_step(ReplayPlayback *pb) {
     ReplayFrame f;
-    if (rt_ended() || !playback_next(pb, &f)) return 0;
-    if (f.pause) rt_request_pause();
+    if (rt_ended() || !playback_next(pb, &f))
+        return 0;
+    if (f.pause)
+        rt_request_pause();
     rt_set_touch(f.pressed, f.x, f.y);
     return rt_frame();
 }

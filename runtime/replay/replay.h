@@ -7,8 +7,8 @@
 #include <vector>
 #include "scene/battle_start.h"
 
-constexpr uint16_t REPLAY_FORMAT = 1;       // the file layout's version (docs/replays.md)
-constexpr size_t REPLAY_VERSION_MAX = 31;   // bytes of the game version's name
+constexpr uint16_t REPLAY_FORMAT = 1;            // the file layout's version (docs/replays.md)
+constexpr size_t REPLAY_VERSION_MAX = 31;        // bytes of the game version's name
 constexpr uint32_t REPLAY_FRAMES_MAX = 1u << 24; // about 78 hours: far beyond any battle
 
 // The panel of one frame, and whether the host started a pause just before it.
@@ -18,11 +18,11 @@ struct ReplayFrame {
 };
 
 struct Replay {
-    std::string game_version;     // the build that recorded it; another build's is refused
-    BattleStart start{};          // settings and high score at the battle's start
-    ReplayFrame before{};         // the panel on the frame that began the battle (movement starts there)
-    int64_t recorded_at = 0;      // when the battle ended, seconds since 1970 (UTC)
-    uint32_t score = 0;           // the battle's final score and level, as recorded
+    std::string game_version; // the build that recorded it; another build's is refused
+    BattleStart start{};      // settings and high score at the battle's start
+    ReplayFrame before{};     // the panel on the frame that began the battle (movement starts there)
+    int64_t recorded_at = 0;  // when the battle ended, seconds since 1970 (UTC)
+    uint32_t score = 0;       // the battle's final score and level, as recorded
     int32_t level = 0;
     std::vector<ReplayFrame> frames; // from the battle's first frame to the one that ended it
 };

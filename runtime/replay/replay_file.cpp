@@ -2,9 +2,9 @@
 #include <stdio.h>
 #include <string.h>
 #include <zlib.h>
-#include "runtime/replay/replay.h"
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
+#include "runtime/replay/replay.h"
 
 static const char kMagic[8] = {'T', 'L', 'V', 'R', 'P', 'L', 'A', 'Y'};
 constexpr int32_t FLAG_PRESSED = 1, FLAG_PAUSE = 2;
@@ -20,7 +20,8 @@ struct Writer {
     void u32(uint32_t v) { u16(v), u16(v >> 16); }
     void u64(uint64_t v) { u32(static_cast<uint32_t>(v)), u32(static_cast<uint32_t>(v >> 32)); }
     void var(uint64_t v) {
-        for (; v >= 0x80; v >>= 7) u8(static_cast<uint32_t>(v) | 0x80);
+        for (; v >= 0x80; v >>= 7)
+            u8(static_cast<uint32_t>(v) | 0x80);
         u8(static_cast<uint32_t>(v));
     }
     // A signed step, zigzag-coded so small moves either way take one byte.
@@ -34,28 +35,41 @@ struct Reader {
     const uint8_t *p, *end;
     bool ok = true;
     uint32_t u8() {
-        if (p >= end) return ok = false, 0;
+        if (p >= end)
+            return ok = false, 0;
         return *p++;
     }
-    uint32_t u16() { const uint32_t a = u8(); return a | u8() << 8; }
-    uint32_t u32() { const uint32_t a = u16(); return a | u16() << 16; }
-    uint64_t u64() { const uint64_t a = u32(); return a | static_cast<uint64_t>(u32()) << 32; }
+    uint32_t u16() {
+        const uint32_t a = u8();
+        return a | u8() << 8;
+    }
+    uint32_t u32() {
+        const uint32_t a = u16();
+        return a | u16() << 16;
+    }
+    uint64_t u64() {
+        const uint64_t a = u32();
+        return a | static_cast<uint64_t>(u32()) << 32;
+    }
     uint64_t var() {
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             const uint32_t b = u8();
             v |= static_cast<uint64_t>(b & 0x7f) << shift;
-            if (!(b & 0x80)) return v;
+            if (!(b & 0x80))
+                return v;
         }
         return ok = false, 0;
     }
     // The position after a zigzag step from `from`; a position outside 32 bits is damage.
     int32_t step(int32_t from) {
         const uint64_t z = var();
-        if ((z >> 1) > UINT32_MAX) return ok = false, 0;
+        if ((z >> 1) > UINT32_MAX)
+            return ok = false, 0;
         const int64_t d = (z & 1) ? -static_cast<int64_t>(z >> 1) - 1 : static_cast<int64_t>(z >> 1);
         const int64_t to = from + d;
-        if (to < INT32_MIN || to > INT32_MAX) return ok = false, 0;
+        if (to < INT32_MIN || to > INT32_MAX)
+            return ok = false, 0;
         return static_cast<int32_t>(to);
     }
 };
@@ -75,7 +89,8 @@ std::vector<uint8_t> replay_encode(const Replay &r) {
     const size_t n = r.game_version.size() < REPLAY_VERSION_MAX ? r.game_version.size() : REPLAY_VERSION_MAX;
     w.u8(static_cast<uint32_t>(n));
     w.out.insert(w.out.end(), r.game_version.begin(), r.game_version.begin() + static_cast<long>(n));
-    for (int32_t v : {r.start.sound, r.start.input, r.start.guide, r.start.quick_retry}) w.u32(static_cast<uint32_t>(v));
+    for (int32_t v : {r.start.sound, r.start.input, r.start.guide, r.start.quick_retry})
+        w.u32(static_cast<uint32_t>(v));
     w.u32(r.start.hiscore);
     w.u8(r.before.pressed ? 1 : 0);
     w.u32(static_cast<uint32_t>(r.before.x));
@@ -88,7 +103,8 @@ std::vector<uint8_t> replay_encode(const Replay &r) {
     int32_t x = r.before.x, y = r.before.y;
     for (size_t i = 0; i < r.frames.size();) {
         size_t j = i + 1;
-        while (j < r.frames.size() && same_run(r.frames[j], r.frames[i])) ++j;
+        while (j < r.frames.size() && same_run(r.frames[j], r.frames[i]))
+            ++j;
         const ReplayFrame &f = r.frames[i];
         w.var(j - i);
         w.u8(static_cast<uint32_t>(flags_of(f)));
@@ -109,8 +125,8 @@ bool replay_decode(const uint8_t *data, size_t size, Replay *replay, std::string
     Reader in{data + sizeof kMagic, data + size};
     const uint32_t format = in.u16();
     if (format != REPLAY_FORMAT) {
-        *error = "replay format " + std::to_string(format) + ", this build reads format " +
-                 std::to_string(REPLAY_FORMAT);
+        *error =
+            "replay format " + std::to_string(format) + ", this build reads format " + std::to_string(REPLAY_FORMAT);
         return false;
     }
     if (size < sizeof kMagic + 2 + 4) {
@@ -133,12 +149,13 @@ bool replay_decode(const uint8_t *data, size_t size, Replay *replay, std::string
     r.game_version.assign(reinterpret_cast<const char *>(in.p), n);
     in.p += n;
     if (r.game_version != replay_game_version()) {
-        *error = "the replay was recorded by Talven " + r.game_version + "; this is Talven " +
-                 replay_game_version() + ", which plays only its own replays";
+        *error = "the replay was recorded by Talven " + r.game_version + "; this is Talven " + replay_game_version() +
+                 ", which plays only its own replays";
         return false;
     }
     int32_t *settings[] = {&r.start.sound, &r.start.input, &r.start.guide, &r.start.quick_retry};
-    for (int32_t *v : settings) *v = static_cast<int32_t>(in.u32());
+    for (int32_t *v : settings)
+        *v = static_cast<int32_t>(in.u32());
     r.start.hiscore = in.u32();
     r.before.pressed = static_cast<int32_t>(in.u8());
     r.before.x = static_cast<int32_t>(in.u32());

@@ -1,9 +1,9 @@
 // The replay folder: names that carry the time and the score, and keeping the newest and the best.
+#include <algorithm>
+#include <filesystem>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
-#include <algorithm>
-#include <filesystem>
 #include "runtime/replay/replay.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +29,10 @@ bool parse_name(const std::string &name, Stored *out) {
     char date[9], clock[7], rest[32];
     unsigned score = 0, copy = 1;
     int used = 0;
-    if (sscanf(name.c_str(), "talven-%8[0-9]-%6[0-9]-score-%u%n", date, clock, &score, &used) != 3) return false;
-    if (strlen(date) != 8 || strlen(clock) != 6) return false;
+    if (sscanf(name.c_str(), "talven-%8[0-9]-%6[0-9]-score-%u%n", date, clock, &score, &used) != 3)
+        return false;
+    if (strlen(date) != 8 || strlen(clock) != 6)
+        return false;
     const std::string tail = name.substr(static_cast<size_t>(used));
     if (tail != ".replay" && !(sscanf(tail.c_str(), "-%u%31s", &copy, rest) == 2 && strcmp(rest, ".replay") == 0)) {
         return false;
@@ -51,19 +53,24 @@ void prune(const fs::path &dir) {
             all.push_back(s);
         }
     }
-    if (all.size() <= REPLAY_KEEP_LAST) return;
+    if (all.size() <= REPLAY_KEEP_LAST)
+        return;
     std::vector<bool> keep(all.size(), false);
     std::vector<size_t> order(all.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return all[a].stamp != all[b].stamp ? all[a].stamp > all[b].stamp : all[a].copy > all[b].copy;
     });
-    for (size_t i = 0; i < REPLAY_KEEP_LAST && i < order.size(); ++i) keep[order[i]] = true;
+    for (size_t i = 0; i < REPLAY_KEEP_LAST && i < order.size(); ++i)
+        keep[order[i]] = true;
     // Among equal scores the newer is kept: the order above is kept by a stable sort.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return all[a].score > all[b].score; });
-    for (size_t i = 0; i < REPLAY_KEEP_BEST && i < order.size(); ++i) keep[order[i]] = true;
+    for (size_t i = 0; i < REPLAY_KEEP_BEST && i < order.size(); ++i)
+        keep[order[i]] = true;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (!keep[i]) fs::remove(all[i].path, ec);
+        if (!keep[i])
+            fs::remove(all[i].path, ec);
     }
 }
 
@@ -83,7 +90,8 @@ bool replay_store(const std::string &dir, const Replay &replay, const struct tm 
     for (uint32_t copy = 2; fs::exists(target, ec); ++copy) {
         target = fs::path(dir) / (stem + "-" + std::to_string(copy) + ".replay");
     }
-    if (!replay_write_file(target.string(), replay, error)) return false;
+    if (!replay_write_file(target.string(), replay, error))
+        return false;
     *path = target.string();
     prune(dir);
     return true;

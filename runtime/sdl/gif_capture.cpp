@@ -1,11 +1,11 @@
 // The capture's frame queue and its encoder thread; the game's frame loop only copies frames in.
 #include "runtime/sdl/gif_capture.h"
-#include <stdio.h>
-#include <string.h>
-#include <sys/stat.h>
 #include <condition_variable>
 #include <mutex>
+#include <stdio.h>
+#include <string.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 #include "runtime/core/runtime.h"
@@ -18,12 +18,12 @@ struct GifCapture {
     std::thread worker;
     std::mutex lock;
     std::condition_variable wake;
-    std::vector<uint8_t> slots;   // CAPTURE_QUEUE_FRAMES frames of indices
+    std::vector<uint8_t> slots; // CAPTURE_QUEUE_FRAMES frames of indices
     uint32_t repeat[CAPTURE_QUEUE_FRAMES] = {};
-    size_t head = 0, count = 0;   // the oldest waiting frame and how many wait
-    uint32_t taken = 0;           // frames handed in, repeats included
+    size_t head = 0, count = 0; // the oldest waiting frame and how many wait
+    uint32_t taken = 0;         // frames handed in, repeats included
     bool stopping = false, done = false;
-    std::string error;            // the encoder's first failure
+    std::string error; // the encoder's first failure
 };
 
 int32_t next_capture_path(const char *dir, const struct tm *when, char *path, size_t size) {
@@ -33,8 +33,10 @@ int32_t next_capture_path(const char *dir, const struct tm *when, char *path, si
     for (int32_t n = 1; n < 1000; ++n) {
         const int len = n == 1 ? snprintf(path, size, "%s/talven-%s.gif", dir, stamp)
                                : snprintf(path, size, "%s/talven-%s-%d.gif", dir, stamp, n);
-        if (len < 0 || static_cast<size_t>(len) >= size) return 0;
-        if (stat(path, &st) != 0) return 1;
+        if (len < 0 || static_cast<size_t>(len) >= size)
+            return 0;
+        if (stat(path, &st) != 0)
+            return 1;
     }
     return 0;
 }
@@ -45,14 +47,16 @@ static void encode(GifCapture *c) {
     std::unique_lock<std::mutex> hold(c->lock);
     for (;;) {
         c->wake.wait(hold, [c] { return c->count > 0 || c->stopping; });
-        if (c->count == 0) break;
+        if (c->count == 0)
+            break;
         const size_t slot = c->head;
         hold.unlock();
         const uint8_t *frame = &c->slots[slot * SCREEN_PIXELS];
         for (int32_t y = 0; y < RT_SCREEN_H * CAPTURE_SCALE; ++y) {
             uint8_t *row = &big[static_cast<size_t>(y) * RT_SCREEN_W * CAPTURE_SCALE];
             const uint8_t *src = &frame[static_cast<size_t>(y / CAPTURE_SCALE) * RT_SCREEN_W];
-            for (int32_t x = 0; x < RT_SCREEN_W * CAPTURE_SCALE; ++x) row[x] = src[x / CAPTURE_SCALE];
+            for (int32_t x = 0; x < RT_SCREEN_W * CAPTURE_SCALE; ++x)
+                row[x] = src[x / CAPTURE_SCALE];
         }
         char msg[256] = "";
         // The same picture again costs nothing: the writer folds it into the one before.
@@ -60,7 +64,8 @@ static void encode(GifCapture *c) {
             hold.lock();
             const bool more = shown <= c->repeat[slot];
             hold.unlock();
-            if (!more) break;
+            if (!more)
+                break;
             if (c->error.empty() && image_gif_add_frame(c->gif, big.data(), nullptr, msg, sizeof msg) == 0) {
                 hold.lock();
                 c->error = msg;
@@ -76,7 +81,8 @@ static void encode(GifCapture *c) {
     const int32_t closed = image_gif_close(c->gif, msg, sizeof msg);
     hold.lock();
     c->gif = nullptr;
-    if (closed == 0 && c->error.empty()) c->error = msg;
+    if (closed == 0 && c->error.empty())
+        c->error = msg;
     c->done = true;
 }
 
@@ -94,7 +100,8 @@ GifCapture *capture_start(const char *path, const uint8_t *palette_rgb, char *me
 
 int32_t capture_frame(GifCapture *c, const uint8_t *indices) {
     std::lock_guard<std::mutex> hold(c->lock);
-    if (c->taken >= CAPTURE_MAX_FRAMES || c->stopping) return 0;
+    if (c->taken >= CAPTURE_MAX_FRAMES || c->stopping)
+        return 0;
     ++c->taken;
     if (c->count == CAPTURE_QUEUE_FRAMES) {
         ++c->repeat[(c->head + c->count - 1) % CAPTURE_QUEUE_FRAMES];
@@ -128,7 +135,8 @@ int32_t capture_finish(GifCapture *c, char *message, size_t size) {
     capture_stop(c);
     c->worker.join();
     const int32_t ok = c->error.empty();
-    if (!ok) snprintf(message, size, "%s", c->error.c_str());
+    if (!ok)
+        snprintf(message, size, "%s", c->error.c_str());
     delete c;
     return ok;
 }

@@ -5,8 +5,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
 #include "runtime/core/runtime.h"
@@ -35,7 +35,8 @@ static void on_hang_up(int) { g_hang_up = 1; }
 // absolute, so messages name it in full.
 static int32_t use_data_dir(Player *p) {
     char full[PATH_MAX];
-    if (realpath(p->data_dir, full)) snprintf(p->data_dir, sizeof p->data_dir, "%s", full);
+    if (realpath(p->data_dir, full))
+        snprintf(p->data_dir, sizeof p->data_dir, "%s", full);
     return set_save_folder(p->data_dir);
 }
 
@@ -45,7 +46,8 @@ static int32_t enter_data_dir(Player *p, const char *override_dir) {
     if (!resolve_data_dir(override_dir, xdg, home, p->data_dir, sizeof p->data_dir)) {
         explain_no_data_dir(override_dir, xdg, home, sizeof p->data_dir, reason, sizeof reason);
     } else if (prepare_data_dir(p->data_dir, reason, sizeof reason)) {
-        if (use_data_dir(p)) return 1;
+        if (use_data_dir(p))
+            return 1;
         snprintf(reason, sizeof reason, "the data directory's name is too long");
     }
     player_say("%s; scores and settings will not be kept this time", reason);
@@ -82,7 +84,8 @@ static std::string headless_path(void) {
         dir.resize(dir.rfind('/'));
         for (const std::string &candidate : {dir + "/talven-headless", dir + "/../headless/talven-headless"}) {
             char full[PATH_MAX];
-            if (access(candidate.c_str(), X_OK) == 0 && realpath(candidate.c_str(), full)) return full;
+            if (access(candidate.c_str(), X_OK) == 0 && realpath(candidate.c_str(), full))
+                return full;
         }
     }
     return "talven-headless";
@@ -100,8 +103,10 @@ static int32_t init_video(void) {
     const char *driver = started == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
     const char *wanted = SDL_getenv("SDL_VIDEODRIVER");
     const int32_t invisible = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
-    if (started == 0 && !(invisible && !(wanted && strstr(wanted, driver)))) return 1;
-    if (started == 0) SDL_Quit();
+    if (started == 0 && !(invisible && !(wanted && strstr(wanted, driver))))
+        return 1;
+    if (started == 0)
+        SDL_Quit();
     if (display && display[0]) {
         player_say("cannot open the display %s named by DISPLAY", display);
     } else if (wayland && wayland[0]) {
@@ -117,12 +122,15 @@ static void play(Player *p) {
     pacer_start(&pacer, SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     while (!p->quit && !g_hang_up) {
         player_handle_events(p);
-        if (p->quit || g_hang_up) break;
+        if (p->quit || g_hang_up)
+            break;
         const uint32_t due = pacer_due(&pacer, SDL_GetPerformanceCounter());
         for (uint32_t i = 0; i < due; ++i) {
-            if (!player_frame(p)) return;
+            if (!player_frame(p))
+                return;
         }
-        if (due > 0 && !(SDL_GetWindowFlags(p->window.window) & SDL_WINDOW_MINIMIZED)) player_present(p);
+        if (due > 0 && !(SDL_GetWindowFlags(p->window.window) & SDL_WINDOW_MINIMIZED))
+            player_present(p);
         // Sleep through what is left of the frame after drawing (and vsync, if any) took its
         // share; a millisecond early rather than late.
         const uint64_t ticks = pacer_ticks_to_next(&pacer, SDL_GetPerformanceCounter());
@@ -137,7 +145,8 @@ static void play(Player *p) {
 
 static void load_prefs(char *path, size_t size, PlayerPrefs *prefs) {
     *prefs = prefs_defaults();
-    if (!prefs_path(getenv("XDG_CONFIG_HOME"), getenv("HOME"), path, size)) return;
+    if (!prefs_path(getenv("XDG_CONFIG_HOME"), getenv("HOME"), path, size))
+        return;
     char message[600];
     const int32_t ignored = prefs_load(path, prefs, message, sizeof message);
     if (ignored < 0) {
@@ -153,7 +162,8 @@ static int run(const PlayerOptions &options) {
     Replay replay;
     std::string why;
     // Files first: relative paths on the command line mean the directory the player started in.
-    if (!load_assets(options)) return OPTIONS_EXIT_BAD;
+    if (!load_assets(options))
+        return OPTIONS_EXIT_BAD;
     if (options.replay_file && !replay_read_file(options.replay_file, &replay, &why)) {
         player_say("%s", why.c_str());
         return OPTIONS_EXIT_BAD;
@@ -182,7 +192,8 @@ static int run(const PlayerOptions &options) {
         player_say("a window %d times the screen does not fit the desktop; it is %d times instead", lowered_from,
                    window_scale(&p->window));
     }
-    if (!audio_out_open(message, sizeof message)) player_say("%s; the game plays silently", message);
+    if (!audio_out_open(message, sizeof message))
+        player_say("%s; the game plays silently", message);
     signal(SIGHUP, on_hang_up);
     player_begin(p, prefs);
     rt_start(&kModule);
@@ -192,8 +203,10 @@ static int run(const PlayerOptions &options) {
     } else if (!p->scratch) {
         p->keep_replays = 1;
         const ResumeResult kept = resume_load(p->data_dir, message, sizeof message);
-        if (kept != RESUME_NONE) player_say("%s", message);
-        if (kept == RESUME_LOADED) player_notice(p, "YOUR LAST GAME IS BACK");
+        if (kept != RESUME_NONE)
+            player_say("%s", message);
+        if (kept == RESUME_LOADED)
+            player_notice(p, "YOUR LAST GAME IS BACK");
     }
     play(p);
     // Leaving in the middle of a game keeps it for the next start.
@@ -208,10 +221,12 @@ static int run(const PlayerOptions &options) {
     player_end(p);
     p->prefs.fullscreen = p->window.fullscreen;
     p->prefs.scale = window_scale(&p->window);
-    if (prefs_file[0] && !prefs_save(prefs_file, p->prefs, message, sizeof message)) player_say("%s", message);
+    if (prefs_file[0] && !prefs_save(prefs_file, p->prefs, message, sizeof message))
+        player_say("%s", message);
     audio_out_close();
     window_close(&p->window);
-    if (p->scratch) remove_scratch_dir(p->data_dir);
+    if (p->scratch)
+        remove_scratch_dir(p->data_dir);
     SDL_Quit();
     return 0;
 }
@@ -220,10 +235,17 @@ int main(int argc, char **argv) {
     PlayerOptions options;
     char message[512];
     switch (parse_options(argc, argv, &options, message, sizeof message)) {
-    case OPTIONS_HELP: fputs(options_usage(), stdout); return 0;
-    case OPTIONS_VERSION: printf("talven %s\n", replay_game_version()); return 0;
-    case OPTIONS_BAD: player_say("%s", message); return OPTIONS_EXIT_BAD;
-    case OPTIONS_RUN: break;
+    case OPTIONS_HELP:
+        fputs(options_usage(), stdout);
+        return 0;
+    case OPTIONS_VERSION:
+        printf("talven %s\n", replay_game_version());
+        return 0;
+    case OPTIONS_BAD:
+        player_say("%s", message);
+        return OPTIONS_EXIT_BAD;
+    case OPTIONS_RUN:
+        break;
     }
     return run(options);
 }

@@ -5,7 +5,7 @@
 
 constexpr int32_t OVERLAY_LEVEL_FRAMES = 90;   // how long the volume shows after a change
 constexpr int32_t OVERLAY_NOTICE_FRAMES = 300; // how long a notice (the kept game is back) shows
-constexpr int32_t OVERLAY_TEXT_Y = 20;       // the text line's top, below the status line
+constexpr int32_t OVERLAY_TEXT_Y = 20;         // the text line's top, below the status line
 
 // Both draw into a shown frame of RT_SCREEN_W x RT_SCREEN_H r, g, b bytes; parts off the screen are cut.
 // The cursor: a small ring with a dot, centred on (x, y), dark-edged so it shows on any colour.

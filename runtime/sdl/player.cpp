@@ -2,8 +2,8 @@
 #include "runtime/sdl/player.h"
 #include <stdarg.h>
 #include <stdio.h>
-#include <time.h>
 #include <string>
+#include <time.h>
 #include "runtime/common/directories.h"
 #include "runtime/sdl/audio_out.h"
 #include "runtime/sdl/gif_capture.h"
@@ -81,7 +81,8 @@ static void start_capture(Player *p) {
     }
     const time_t now = time(nullptr);
     struct tm local;
-    if (!localtime_r(&now, &local) || !next_capture_path(dir.c_str(), &local, p->capture_path, sizeof p->capture_path)) {
+    if (!localtime_r(&now, &local) ||
+        !next_capture_path(dir.c_str(), &local, p->capture_path, sizeof p->capture_path)) {
         player_say("no capture: no free file name in %s", dir.c_str());
         return;
     }
@@ -96,7 +97,8 @@ static void start_capture(Player *p) {
 
 // Reports a capture whose encoder has finished; with wait, waits for it.
 static void settle_capture(Player *p, int32_t wait) {
-    if (!p->capture || !p->capture_stopping || (!wait && !capture_done(p->capture))) return;
+    if (!p->capture || !p->capture_stopping || (!wait && !capture_done(p->capture)))
+        return;
     const uint32_t frames = capture_frames(p->capture);
     char message[512];
     if (capture_finish(p->capture, message, sizeof message)) {
@@ -108,14 +110,16 @@ static void settle_capture(Player *p, int32_t wait) {
 }
 
 static void stop_capture(Player *p) {
-    if (!p->capture || p->capture_stopping) return;
+    if (!p->capture || p->capture_stopping)
+        return;
     capture_stop(p->capture);
     p->capture_stopping = 1;
 }
 
 void player_event(Player *p, const SDL_Event &event) {
     const uint32_t actions = controls_event(&p->controls, event, p->window.window ? &p->window : nullptr);
-    if (actions & CONTROL_QUIT) p->quit = 1;
+    if (actions & CONTROL_QUIT)
+        p->quit = 1;
     if (actions & CONTROL_PAUSE) {
         if (p->replaying) {
             p->quit = 1; // Escape leaves a replay
@@ -125,9 +129,12 @@ void player_event(Player *p, const SDL_Event &event) {
             rt_request_pause();
         }
     }
-    if ((actions & CONTROL_FOCUS_LOST) && !p->replaying && !rt_paused()) rt_request_pause();
-    if ((actions & CONTROL_FULLSCREEN) && p->window.window) window_toggle_fullscreen(&p->window);
-    if (actions & CONTROL_SCREENSHOT) take_screenshot(p);
+    if ((actions & CONTROL_FOCUS_LOST) && !p->replaying && !rt_paused())
+        rt_request_pause();
+    if ((actions & CONTROL_FULLSCREEN) && p->window.window)
+        window_toggle_fullscreen(&p->window);
+    if (actions & CONTROL_SCREENSHOT)
+        take_screenshot(p);
     if (actions & CONTROL_CAPTURE) {
         if (p->capture && !p->capture_stopping) {
             stop_capture(p);
@@ -136,8 +143,10 @@ void player_event(Player *p, const SDL_Event &event) {
             start_capture(p);
         }
     }
-    if (actions & CONTROL_VOLUME_DOWN) change_volume(p, -PREFS_VOLUME_STEP);
-    if (actions & CONTROL_VOLUME_UP) change_volume(p, PREFS_VOLUME_STEP);
+    if (actions & CONTROL_VOLUME_DOWN)
+        change_volume(p, -PREFS_VOLUME_STEP);
+    if (actions & CONTROL_VOLUME_UP)
+        change_volume(p, PREFS_VOLUME_STEP);
     if (actions & CONTROL_MUTE) {
         p->prefs.muted = !p->prefs.muted;
         p->level_frames = OVERLAY_LEVEL_FRAMES;
@@ -147,13 +156,15 @@ void player_event(Player *p, const SDL_Event &event) {
 
 void player_handle_events(Player *p) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) player_event(p, event);
+    while (SDL_PollEvent(&event))
+        player_event(p, event);
 }
 
 static void keep_replay(Player *p) {
     const time_t now = time(nullptr);
     struct tm local;
-    if (!localtime_r(&now, &local)) return;
+    if (!localtime_r(&now, &local))
+        return;
     std::string path, why;
     if (replay_store(std::string(p->data_dir) + "/replays", p->recorder.replay, local, &path, &why)) {
         player_note("replay saved to %s", path.c_str());
@@ -163,8 +174,10 @@ static void keep_replay(Player *p) {
 }
 
 static int32_t watch_frame(Player *p) {
-    if (p->replay_over) return 1;
-    if (playback_step(&p->playback)) return 1;
+    if (p->replay_over)
+        return 1;
+    if (playback_step(&p->playback))
+        return 1;
     p->replay_over = 1;
     std::string why;
     if (playback_matches(&p->playback, &why)) {
@@ -177,11 +190,13 @@ static int32_t watch_frame(Player *p) {
 
 static int32_t game_frame(Player *p) {
     const TouchSample touch = controls_frame(&p->controls);
-    if (p->replaying) return watch_frame(p);
+    if (p->replaying)
+        return watch_frame(p);
     recorder_before_frame(&p->recorder, touch.pressed, touch.x, touch.y);
     rt_set_touch(touch.pressed, touch.x, touch.y);
     const int32_t running = rt_frame();
-    if (recorder_after_frame(&p->recorder, static_cast<int64_t>(time(nullptr))) && p->keep_replays) keep_replay(p);
+    if (recorder_after_frame(&p->recorder, static_cast<int64_t>(time(nullptr))) && p->keep_replays)
+        keep_replay(p);
     return running;
 }
 
@@ -192,11 +207,14 @@ int32_t player_frame(Player *p) {
         running = game_frame(p);
         if (p->capture && !p->capture_stopping) {
             rt_compose(p->indices);
-            if (!capture_frame(p->capture, p->indices)) stop_capture(p);
+            if (!capture_frame(p->capture, p->indices))
+                stop_capture(p);
         }
     }
-    if (p->level_frames > 0) --p->level_frames;
-    if (p->notice_frames > 0) --p->notice_frames;
+    if (p->level_frames > 0)
+        --p->level_frames;
+    if (p->notice_frames > 0)
+        --p->notice_frames;
     settle_capture(p, 0);
     return running && !rt_ended();
 }
@@ -214,9 +232,12 @@ void player_present(Player *p) {
         overlay_text(p->rgb, OVERLAY_TEXT_Y, p->notice);
     } else if (p->replaying) {
         overlay_text(p->rgb, OVERLAY_TEXT_Y,
-                     p->replay_over ? "REPLAY ENDED" : p->controls.fast ? "REPLAY  FAST" : "REPLAY");
+                     p->replay_over     ? "REPLAY ENDED"
+                     : p->controls.fast ? "REPLAY  FAST"
+                                        : "REPLAY");
     }
-    if (p->window.window) window_present(&p->window, p->rgb);
+    if (p->window.window)
+        window_present(&p->window, p->rgb);
 }
 
 void player_end(Player *p) {

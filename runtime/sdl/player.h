@@ -14,18 +14,18 @@ struct GifCapture;
 constexpr int32_t PLAYER_FAST_FORWARD = 8; // replay frames per frame while fast-forwarding
 
 struct Player {
-    PlayerWindow window;       // window.window is null without one
+    PlayerWindow window; // window.window is null without one
     Controls controls;
     PlayerPrefs prefs;
     char data_dir[4096];
-    int32_t scratch;           // data_dir is a throw-away directory: nothing is kept
+    int32_t scratch; // data_dir is a throw-away directory: nothing is kept
     int32_t quit;
-    int32_t level_frames;      // frames the volume level still shows
-    const char *notice;        // a line shown over the picture for notice_frames frames
+    int32_t level_frames; // frames the volume level still shows
+    const char *notice;   // a line shown over the picture for notice_frames frames
     int32_t notice_frames;
     ReplayRecorder recorder;
-    int32_t keep_replays;      // finished battles are written into data_dir/replays
-    Replay replay;             // the replay being watched, with replaying set
+    int32_t keep_replays; // finished battles are written into data_dir/replays
+    Replay replay;        // the replay being watched, with replaying set
     ReplayPlayback playback;
     int32_t replaying, replay_over;
     GifCapture *capture;

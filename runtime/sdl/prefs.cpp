@@ -20,7 +20,8 @@ int32_t prefs_path(const char *xdg_config_home, const char *home, char *path, si
         n = snprintf(path, size, "%s/.config/talven/player.ini", home);
     }
     if (n < 0 || static_cast<size_t>(n) >= size) {
-        if (size > 0) path[0] = '\0';
+        if (size > 0)
+            path[0] = '\0';
         return 0;
     }
     return 1;
@@ -38,13 +39,15 @@ struct Setting {
 const Setting kSettings[] = {
     {"volume", &PlayerPrefs::volume, 0, PREFS_VOLUME_MAX, "sound level in per cent, 0 to 100 (minus and plus keys)"},
     {"muted", &PlayerPrefs::muted, 0, 1, "1: the player's sound is muted (M key)"},
-    {"scale", &PlayerPrefs::scale, 0, VIEW_MAX_SCALE, "window size in times the screen, 1 to 16; 0: the largest that fits"},
+    {"scale", &PlayerPrefs::scale, 0, VIEW_MAX_SCALE,
+     "window size in times the screen, 1 to 16; 0: the largest that fits"},
     {"fullscreen", &PlayerPrefs::fullscreen, 0, 1, "1: start in full screen (F11)"},
 };
 
 std::string trimmed(const std::string &s) {
     const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
+    if (a == std::string::npos)
+        return "";
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
@@ -52,7 +55,8 @@ std::string trimmed(const std::string &s) {
 
 int32_t prefs_parse(const char *text, PlayerPrefs *prefs, char *message, size_t size) {
     int32_t ignored = 0, number = 0;
-    if (size > 0) message[0] = '\0';
+    if (size > 0)
+        message[0] = '\0';
     const char *p = text;
     while (*p) {
         const char *end = strchr(p, '\n');
@@ -60,13 +64,15 @@ int32_t prefs_parse(const char *text, PlayerPrefs *prefs, char *message, size_t 
         p = end ? end + 1 : p + line.size();
         ++number;
         line = trimmed(line);
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         const size_t eq = line.find('=');
         const std::string key = trimmed(line.substr(0, eq));
         const std::string value = eq == std::string::npos ? "" : trimmed(line.substr(eq + 1));
         const Setting *setting = nullptr;
         for (const Setting &s : kSettings) {
-            if (key == s.key) setting = &s;
+            if (key == s.key)
+                setting = &s;
         }
         char why[160] = "";
         char *rest = nullptr;
@@ -77,13 +83,14 @@ int32_t prefs_parse(const char *text, PlayerPrefs *prefs, char *message, size_t 
         } else if (!setting) {
             snprintf(why, sizeof why, "unknown setting '%.60s'", key.c_str());
         } else if (value.empty() || errno != 0 || *rest != '\0' || v < setting->lo || v > setting->hi) {
-            snprintf(why, sizeof why, "%s needs a whole number from %d to %d, not '%.40s'", setting->key,
-                     setting->lo, setting->hi, value.c_str());
+            snprintf(why, sizeof why, "%s needs a whole number from %d to %d, not '%.40s'", setting->key, setting->lo,
+                     setting->hi, value.c_str());
         } else {
             prefs->*(setting->field) = static_cast<int32_t>(v);
             continue;
         }
-        if (ignored++ == 0) snprintf(message, size, "line %d: %s", number, why);
+        if (ignored++ == 0)
+            snprintf(message, size, "line %d: %s", number, why);
     }
     return ignored;
 }
@@ -93,19 +100,23 @@ int32_t prefs_format(const PlayerPrefs &prefs, char *text, size_t size) {
     for (const Setting &s : kSettings) {
         out += std::string("# ") + s.comment + "\n" + s.key + " = " + std::to_string(prefs.*(s.field)) + "\n";
     }
-    if (size > 0) snprintf(text, size, "%s", out.c_str());
+    if (size > 0)
+        snprintf(text, size, "%s", out.c_str());
     return static_cast<int32_t>(out.size());
 }
 
 int32_t prefs_load(const char *path, PlayerPrefs *prefs, char *message, size_t size) {
     *prefs = prefs_defaults();
-    if (size > 0) message[0] = '\0';
+    if (size > 0)
+        message[0] = '\0';
     // A preferences file is a few lines; anything much larger is not one.
     const WholeFileRules rules{4096, 0, 1};
     std::vector<uint8_t> bytes;
     const int32_t got = read_whole_file(path, "preferences", rules, &bytes, message, size);
-    if (got == WHOLE_FILE_MISSING) return 0;
-    if (got != WHOLE_FILE_READ) return -1;
+    if (got == WHOLE_FILE_MISSING)
+        return 0;
+    if (got != WHOLE_FILE_READ)
+        return -1;
     const std::string text(bytes.begin(), bytes.end());
     if (text.find('\0') != std::string::npos) {
         snprintf(message, size, "%s is not a text file", path);
@@ -119,7 +130,8 @@ int32_t prefs_save(const char *path, const PlayerPrefs &prefs, char *message, si
     const size_t slash = dir.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         dir.resize(slash);
-        if (!make_directories(dir.c_str(), message, size)) return 0;
+        if (!make_directories(dir.c_str(), message, size))
+            return 0;
     }
     char text[2048];
     const int32_t n = prefs_format(prefs, text, sizeof text);

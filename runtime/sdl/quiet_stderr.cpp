@@ -9,14 +9,17 @@ void quiet_begin(QuietStderr *q) {
     q->saved = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (q->saved < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
-        if (q->saved >= 0) close(q->saved);
+        if (q->saved >= 0)
+            close(q->saved);
         q->saved = -1;
     }
-    if (null >= 0) close(null);
+    if (null >= 0)
+        close(null);
 }
 
 void quiet_end(QuietStderr *q) {
-    if (q->saved < 0) return;
+    if (q->saved < 0)
+        return;
     fflush(stderr);
     dup2(q->saved, STDERR_FILENO);
     close(q->saved);

@@ -12,7 +12,8 @@
 #include "state/game_view.h"
 
 int32_t resume_worth_keeping(void) {
-    if (rt_ended()) return 0;
+    if (rt_ended())
+        return 0;
     GameView view;
     read_game_view(&view);
     const int32_t in_game =
@@ -37,12 +38,14 @@ ResumeResult resume_load(const char *dir, char *message, size_t size) {
     char why[512] = "";
     const WholeFileRules rules{game_snapshot_size() + 1, 0, 1};
     const int32_t got = read_whole_file(path.c_str(), "kept game", rules, &bytes, why, sizeof why);
-    if (got == WHOLE_FILE_MISSING) return RESUME_NONE;
+    if (got == WHOLE_FILE_MISSING)
+        return RESUME_NONE;
     if (got == WHOLE_FILE_READ && game_snapshot_load(bytes.data(), bytes.size(), why, sizeof why)) {
         remove(path.c_str());
         // The host's mute is part of the snapshot; the sound output hears of it again.
         zol_setmute(rt_muted());
-        if (!rt_paused()) rt_request_pause();
+        if (!rt_paused())
+            rt_request_pause();
         snprintf(message, size, "the game left last time is back, paused: RESUME goes on, RESET leaves it");
         return RESUME_LOADED;
     }

@@ -23,14 +23,16 @@ void finger_stick(VirtualFinger *f, int32_t axis_x, int32_t axis_y) {
 
 static int32_t held_now(const VirtualFinger *f) {
     int32_t held = 0;
-    for (int32_t h : f->held) held |= h;
+    for (int32_t h : f->held)
+        held |= h;
     return held;
 }
 
 // A stick's reading as a share of full speed, in 1/256: 0 inside the dead zone.
 static int32_t stick_share(int32_t axis) {
     const int32_t travel = axis < 0 ? -axis : axis;
-    if (travel <= FINGER_STICK_DEAD) return 0;
+    if (travel <= FINGER_STICK_DEAD)
+        return 0;
     const int32_t over = (travel > 32767 ? 32767 : travel) - FINGER_STICK_DEAD;
     const int32_t share = over * 256 / (32767 - FINGER_STICK_DEAD);
     return axis < 0 ? -share : share;

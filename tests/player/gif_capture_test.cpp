@@ -1,7 +1,7 @@
 // F9 captures: names with the time, every frame twice the size at 60 frames a second, the
 // minute's limit, and a file that cannot be made.
-#include <gtest/gtest.h>
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -40,7 +40,8 @@ int32_t total_delay_cs(GifFileType *gif) {
     int32_t total = 0;
     for (int i = 0; i < gif->ImageCount; ++i) {
         GraphicsControlBlock gcb;
-        if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) total += gcb.DelayTime;
+        if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK)
+            total += gcb.DelayTime;
     }
     return total;
 }
@@ -66,7 +67,8 @@ TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
     GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
     ASSERT_NE(c, nullptr) << message;
     const int32_t frames = 150; // two and a half seconds
-    for (int32_t n = 0; n < frames; ++n) ASSERT_EQ(capture_frame(c, frame(n).data()), 1);
+    for (int32_t n = 0; n < frames; ++n)
+        ASSERT_EQ(capture_frame(c, frame(n).data()), 1);
     EXPECT_EQ(capture_frames(c), 150u);
     ASSERT_EQ(capture_finish(c, message, sizeof message), 1) << message;
 
@@ -77,7 +79,8 @@ TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
     EXPECT_EQ(gif->SWidth, RT_SCREEN_W * CAPTURE_SCALE);
     EXPECT_EQ(gif->SHeight, RT_SCREEN_H * CAPTURE_SCALE);
     int32_t want = 0;
-    for (int32_t n = 0; n < frames; ++n) want += image_gif_delay_cs(n);
+    for (int32_t n = 0; n < frames; ++n)
+        want += image_gif_delay_cs(n);
     EXPECT_EQ(total_delay_cs(gif), want); // 250 hundredths: the seconds recorded
     EXPECT_EQ(want, 250);
     // The first image is the whole first frame, each pixel doubled.
@@ -100,7 +103,8 @@ TEST_F(GifCaptureTest, StopsTakingFramesAfterAMinute) {
     GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
     ASSERT_NE(c, nullptr) << message;
     const std::vector<uint8_t> still = frame(5);
-    for (uint32_t n = 1; n < CAPTURE_MAX_FRAMES; ++n) ASSERT_EQ(capture_frame(c, still.data()), 1) << n;
+    for (uint32_t n = 1; n < CAPTURE_MAX_FRAMES; ++n)
+        ASSERT_EQ(capture_frame(c, still.data()), 1) << n;
     EXPECT_EQ(capture_frame(c, still.data()), 0); // the minute's last frame
     EXPECT_EQ(capture_frame(c, still.data()), 0); // and nothing after it
     EXPECT_EQ(capture_frames(c), CAPTURE_MAX_FRAMES);

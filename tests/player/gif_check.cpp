@@ -21,9 +21,11 @@ int main(int argc, char **argv) {
     long total = 0, want = 0;
     for (int i = 0; i < gif->ImageCount; ++i) {
         GraphicsControlBlock gcb;
-        if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) total += gcb.DelayTime;
+        if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK)
+            total += gcb.DelayTime;
     }
-    for (long i = 0; i < frames; ++i) want += image_gif_delay_cs(static_cast<int32_t>(i));
+    for (long i = 0; i < frames; ++i)
+        want += image_gif_delay_cs(static_cast<int32_t>(i));
     const int w = gif->SWidth, h = gif->SHeight, images = gif->ImageCount;
     DGifCloseFile(gif, &error);
     if (w != RT_SCREEN_W * 2 || h != RT_SCREEN_H * 2) {
@@ -31,8 +33,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (frames < 1 || total != want) {
-        fprintf(stderr, "gif_check: %s plays %ld hundredths of a second, %ld frames need %ld\n", argv[1], total,
-                frames, want);
+        fprintf(stderr, "gif_check: %s plays %ld hundredths of a second, %ld frames need %ld\n", argv[1], total, frames,
+                want);
         return 1;
     }
     printf("gif_check: %s: %d images, %.2f s for %ld frames\n", argv[1], images, total / 100.0, frames);

@@ -1,12 +1,12 @@
 // The whole game with the keyboard alone and with a game controller alone: synthetic key events
 // and a virtual controller drive the player's own input handling through the menus into a battle,
 // pause and RESUME it, change the volume, and plug the controller out and in again.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
 #include <stdlib.h>
 #include <string.h>
-#include <algorithm>
-#include <memory>
 #include <vector>
 #include "runtime/sdl/overlay.h"
 #include "runtime/sdl/player.h"
@@ -28,8 +28,10 @@ protected:
     }
     void TearDown() override {
         player_end(&p_);
-        if (p_.window.window) window_close(&p_.window);
-        if (joystick_) SDL_JoystickClose(joystick_);
+        if (p_.window.window)
+            window_close(&p_.window);
+        if (joystick_)
+            SDL_JoystickClose(joystick_);
         SDL_Quit();
         ModuleTest::TearDown();
     }
@@ -46,7 +48,8 @@ protected:
     }
     // Frames until the scene is the one wanted, at most limit.
     void wait_for(int32_t scene, int32_t limit) {
-        for (int32_t i = 0; i < limit && view().scene != scene; ++i) step();
+        for (int32_t i = 0; i < limit && view().scene != scene; ++i)
+            step();
         ASSERT_EQ(view().scene, scene);
     }
     void key(SDL_Keycode code, bool down) {
@@ -75,7 +78,8 @@ protected:
         device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                             SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(device_, 0) << SDL_GetError();
-        for (int i = 0; i < 100 && controls_pad_count(&p_.controls) == 0; ++i) step();
+        for (int i = 0; i < 100 && controls_pad_count(&p_.controls) == 0; ++i)
+            step();
         ASSERT_EQ(controls_pad_count(&p_.controls), 1);
         joystick_ = SDL_JoystickOpen(device_);
         ASSERT_NE(joystick_, nullptr) << SDL_GetError();
@@ -84,7 +88,8 @@ protected:
         SDL_JoystickClose(joystick_);
         joystick_ = nullptr;
         ASSERT_EQ(SDL_JoystickDetachVirtual(device_), 0) << SDL_GetError();
-        for (int i = 0; i < 100 && controls_pad_count(&p_.controls) == 1; ++i) step();
+        for (int i = 0; i < 100 && controls_pad_count(&p_.controls) == 1; ++i)
+            step();
         ASSERT_EQ(controls_pad_count(&p_.controls), 0);
     }
 
@@ -95,13 +100,15 @@ protected:
             for (int pass = 0; pass < 4; ++pass) {
                 const int32_t at = axis == 0 ? finger_x(&p_.controls.virt) : finger_y(&p_.controls.virt);
                 const int32_t to = axis == 0 ? x : y;
-                if (abs(at - to) <= FINGER_SPEED / 256) break;
+                if (abs(at - to) <= FINGER_SPEED / 256)
+                    break;
                 const int dir = axis * 2 + (to > at ? 1 : 0); // 0 left, 1 right, 2 up, 3 down
                 hold(dir, true);
                 for (int i = 0; i < 300; ++i) {
                     step();
                     const int32_t now = axis == 0 ? finger_x(&p_.controls.virt) : finger_y(&p_.controls.virt);
-                    if ((to > at && now >= to) || (to < at && now <= to)) break;
+                    if ((to > at && now >= to) || (to < at && now <= to))
+                        break;
                 }
                 hold(dir, false);
                 step();
@@ -239,7 +246,8 @@ TEST_F(InputTest, TheCursorShowsForTheKeysAndHidesWhenTheMouseIsUsed) {
         for (int32_t y = 0; y < RT_SCREEN_H; ++y) {
             for (int32_t x = 0; x < RT_SCREEN_W; ++x) {
                 const size_t at = (static_cast<size_t>(y) * RT_SCREEN_W + x) * 3;
-                if (memcmp(&game[at], &p_.rgb[at], 3) == 0) continue;
+                if (memcmp(&game[at], &p_.rgb[at], 3) == 0)
+                    continue;
                 ++n;
                 *left = std::min(*left, x), *right = std::max(*right, x);
                 *top = std::min(*top, y), *bottom = std::max(*bottom, y);

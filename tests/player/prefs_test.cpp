@@ -1,9 +1,9 @@
 // player.ini: where it lives, what is read from it, lines that cannot be used, and writing it back.
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <stdio.h>
 #include <string.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include "runtime/sdl/prefs.h"
 #include "tests/support/scratch_dir.h"
@@ -21,7 +21,11 @@ PlayerPrefs parsed(const char *text, int32_t *ignored, std::string *message) {
 } // namespace
 
 TEST(PlayerPrefs, LivesInTheXdgConfigFolder) {
-    struct Case { const char *xdg, *home; int32_t ok; const char *path; };
+    struct Case {
+        const char *xdg, *home;
+        int32_t ok;
+        const char *path;
+    };
     const Case cases[] = {
         {"/cfg", "/home/u", 1, "/cfg/talven/player.ini"},
         {"relative", "/home/u", 1, "/home/u/.config/talven/player.ini"}, // relative values are ignored
@@ -39,7 +43,8 @@ TEST(PlayerPrefs, LivesInTheXdgConfigFolder) {
 TEST(PlayerPrefs, ReadsEverySettingOverTheDefaults) {
     int32_t ignored = -1;
     std::string message;
-    const PlayerPrefs p = parsed("# a comment\n\n volume = 40 \nmuted=1\r\nscale = 3\nfullscreen = 1", &ignored, &message);
+    const PlayerPrefs p =
+        parsed("# a comment\n\n volume = 40 \nmuted=1\r\nscale = 3\nfullscreen = 1", &ignored, &message);
     EXPECT_EQ(ignored, 0);
     EXPECT_EQ(message, "");
     EXPECT_EQ(p.volume, 40);

@@ -2,8 +2,8 @@
 // exactly as it would have; a kept game that does not load is set aside, never half loaded.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include "runtime/core/runtime.h"
 #include "runtime/sdl/resume.h"
 #include "scene/scene.h"
@@ -24,14 +24,19 @@ protected:
         ASSERT_EQ(rt_start(&kLinkedModule), 0);
         frame();
         tap(140, 176);
-        for (int i = 0; i < 30; ++i) frame();
+        for (int i = 0; i < 30; ++i)
+            frame();
         tap(120, 100);
-        for (int i = 0; i < 200 && view().scene != SCENE_MENU; ++i) frame();
-        for (int i = 0; i < 30; ++i) frame();
+        for (int i = 0; i < 200 && view().scene != SCENE_MENU; ++i)
+            frame();
+        for (int i = 0; i < 30; ++i)
+            frame();
         tap(120, 165);
-        for (int i = 0; i < 200 && view().scene != SCENE_BATTLE; ++i) frame();
+        for (int i = 0; i < 200 && view().scene != SCENE_BATTLE; ++i)
+            frame();
         ASSERT_EQ(view().scene, SCENE_BATTLE);
-        for (int32_t i = 0; i < battle_frames; ++i) frame(i % 50 < 40, 30 + i % 180, 150);
+        for (int32_t i = 0; i < battle_frames; ++i)
+            frame(i % 50 < 40, 30 + i % 180, 150);
     }
     // The pause panel's RESUME, then frames of steering; the hash of every frame.
     uint64_t resume_and_play(void) {
@@ -82,7 +87,8 @@ TEST_F(ResumeTest, OnlyAGameInProgressIsWorthKeeping) {
     frame();
     EXPECT_EQ(resume_worth_keeping(), 0); // the sound choice
     tap(140, 176);
-    for (int i = 0; i < 100; ++i) frame();
+    for (int i = 0; i < 100; ++i)
+        frame();
     EXPECT_EQ(view().attract, 1);
     EXPECT_EQ(resume_worth_keeping(), 0); // the attract sequence
     rt_stop();

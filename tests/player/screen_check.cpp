@@ -17,7 +17,8 @@ static bool read_png(const char *path, std::vector<uint8_t> *rgb, int *w, int *h
     png_image image;
     memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) return false;
+    if (!png_image_begin_read_from_file(&image, path))
+        return false;
     image.format = PNG_FORMAT_RGB;
     rgb->resize(PNG_IMAGE_SIZE(image));
     *w = static_cast<int>(image.width);
@@ -80,18 +81,19 @@ int main(int argc, char **argv) {
             const uint8_t *got = &rgb[(static_cast<size_t>(y) * attrs.width + x) * 3];
             const int px = x - left, py = y - top;
             const bool inside = px >= 0 && py >= 0 && px < sw * scale && py < sh * scale;
-            if (!inside && !alone) continue;
+            if (!inside && !alone)
+                continue;
             static const uint8_t black[3] = {0, 0, 0};
-            const uint8_t *want =
-                inside ? &shot[(static_cast<size_t>(py / scale) * sw + px / scale) * 3] : black;
+            const uint8_t *want = inside ? &shot[(static_cast<size_t>(py / scale) * sw + px / scale) * 3] : black;
             if (memcmp(got, want, 3) != 0) {
-                if (wrong++ == 0) first_x = x, first_y = y;
+                if (wrong++ == 0)
+                    first_x = x, first_y = y;
             }
         }
     }
     if (wrong) {
-        fprintf(stderr, "screen_check: %ld pixels differ, the first at (%d, %d); the screen is in %s\n", wrong,
-                first_x, first_y, saved.c_str());
+        fprintf(stderr, "screen_check: %ld pixels differ, the first at (%d, %d); the screen is in %s\n", wrong, first_x,
+                first_y, saved.c_str());
         return 1;
     }
     printf("screen_check: the picture is whole at (%d, %d), %d times larger\n", left, top, scale);

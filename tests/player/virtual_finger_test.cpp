@@ -70,7 +70,10 @@ TEST(VirtualFinger, DirectionsCombineAndSourcesAreKeptApart) {
 }
 
 TEST(VirtualFinger, StickMovesInProportionPastItsDeadZone) {
-    struct Case { int32_t axis; int32_t moved; };
+    struct Case {
+        int32_t axis;
+        int32_t moved;
+    };
     const Case cases[] = {
         {0, 0},
         {FINGER_STICK_DEAD, 0},
@@ -93,7 +96,8 @@ TEST(VirtualFinger, NeverLeavesTheScreen) {
     VirtualFinger f;
     finger_reset(&f);
     finger_stick(&f, -32768, 32767);
-    for (int i = 0; i < 500; ++i) finger_step(&f);
+    for (int i = 0; i < 500; ++i)
+        finger_step(&f);
     EXPECT_EQ(finger_x(&f), 0);
     EXPECT_EQ(finger_y(&f), 319);
 }

@@ -1,11 +1,11 @@
 // talven-headless --replay: a battle recorded live plays back in the runner exactly as in the
 // game, with pictures as usual and no saved file touched; a damaged or misused replay is refused.
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <fstream>
 #include <sstream>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string>
+#include <sys/wait.h>
 #include "tests/replay/live_battle.h"
 
 namespace {
@@ -58,7 +58,8 @@ TEST_F(HeadlessReplayTest, PlaysTheBattleAsTheGamePlayedIt) {
     EXPECT_EQ(slurp(dir_ + "/data/SCORE.DAT"), "");
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/data"));
     // Frames past the replay's end run with the panel released.
-    const Outcome longer = run("--replay battle.replay --frames " + std::to_string(live_battle.replay.frames.size() + 60));
+    const Outcome longer =
+        run("--replay battle.replay --frames " + std::to_string(live_battle.replay.frames.size() + 60));
     ASSERT_EQ(longer.status, 0) << longer.err;
     EXPECT_NE(longer.out.find("replay as recorded"), std::string::npos) << longer.out;
 }
@@ -69,7 +70,9 @@ TEST_F(HeadlessReplayTest, RefusesDamagedAndMisusedReplays) {
     bytes[bytes.size() / 2] ^= 0x40;
     std::ofstream(dir_ + "/damaged.replay", std::ios::binary) << bytes;
     std::ofstream(dir_ + "/script.txt") << "10 up\n";
-    struct Case { const char *args, *says; };
+    struct Case {
+        const char *args, *says;
+    };
     const Case cases[] = {
         {"--replay damaged.replay", "replay damaged.replay: the replay is damaged"},
         {"--replay missing.replay", "cannot read replay missing.replay"},

@@ -26,8 +26,8 @@ struct Numbers {
 
 struct Battle {
     Replay replay;
-    uint64_t hash = RT_HASH_BASIS; // the battle's frames, from its first to the one that ended it
-    std::vector<uint8_t> picture;  // the last frame's picture
+    uint64_t hash = RT_HASH_BASIS;            // the battle's frames, from its first to the one that ended it
+    std::vector<uint8_t> picture;             // the last frame's picture
     uint64_t hash_from_start = RT_HASH_BASIS; // played back: the battle's start and then its frames
 };
 
@@ -44,16 +44,19 @@ protected:
     }
     // One live frame, seen by the recorder; a finished battle is added to battles_.
     void live(int32_t pressed, int32_t x, int32_t y, bool pause = false) {
-        if (pause && !rt_paused()) rt_request_pause();
+        if (pause && !rt_paused())
+            rt_request_pause();
         recorder_before_frame(&rec_, pressed, x, y);
         ASSERT_NE(frame(pressed, x, y), 0);
-        if (rec_.recording) current_.hash = rt_calls_hash(current_.hash);
+        if (rec_.recording)
+            current_.hash = rt_calls_hash(current_.hash);
         if (recorder_after_frame(&rec_, 1773480413)) {
             current_.replay = rec_.replay;
             current_.picture = picture();
             battles_.push_back(current_);
         }
-        if (!rec_.recording) current_ = Battle{};
+        if (!rec_.recording)
+            current_ = Battle{};
     }
     void live_tap(int32_t x, int32_t y) {
         live(1, x, y);
@@ -68,10 +71,13 @@ protected:
     void to_game_start() {
         live(0, 0, 0);
         live_tap(140, 176);
-        for (int i = 0; i < 30; ++i) live(0, 140, 176);
+        for (int i = 0; i < 30; ++i)
+            live(0, 140, 176);
         live_tap(120, 100);
-        while (view().scene != SCENE_MENU) live(0, 120, 100);
-        for (int i = 0; i < 30; ++i) live(0, 120, 100);
+        while (view().scene != SCENE_MENU)
+            live(0, 120, 100);
+        for (int i = 0; i < 30; ++i)
+            live(0, 120, 100);
         live_tap(120, 165);
         ASSERT_EQ(view().scene, SCENE_GET_READY);
     }
@@ -83,12 +89,14 @@ protected:
         for (int32_t f = 0; f < FRAME_LIMIT && (view().scene != SCENE_RESULT || rec_.recording); ++f) {
             if (view().scene == SCENE_BATTLE && view().frame == 300 && !paused_once) {
                 paused_once = 1;
-                live(1, x, y, true);      // the pause begins with the finger down
-                for (int i = 0; i < 20; ++i) live(1, x, y);
-                live_tap(119, 150);       // RESUME
+                live(1, x, y, true); // the pause begins with the finger down
+                for (int i = 0; i < 20; ++i)
+                    live(1, x, y);
+                live_tap(119, 150); // RESUME
                 continue;
             }
-            if (n.next(20) == 0) x = static_cast<int32_t>(n.next(300)) - 30; // beyond the edges too
+            if (n.next(20) == 0)
+                x = static_cast<int32_t>(n.next(300)) - 30; // beyond the edges too
             x += static_cast<int32_t>(n.next(9)) - 4;
             y += static_cast<int32_t>(n.next(5)) - 2;
             live(n.next(6) != 0, x, y);
@@ -133,4 +141,3 @@ protected:
     Battle current_;
     std::vector<Battle> battles_;
 };
-

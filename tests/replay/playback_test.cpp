@@ -5,7 +5,11 @@
 using PlaybackTest = LiveBattleTest;
 
 TEST_F(PlaybackTest, BattlesInBothInputModesPlayBackExactly) {
-    struct Case { const char *name; int32_t input; uint64_t seed; };
+    struct Case {
+        const char *name;
+        int32_t input;
+        uint64_t seed;
+    };
     const Case cases[] = {{"POINT", 0, 7}, {"SLIDE", 1, 99}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -27,7 +31,8 @@ TEST_F(PlaybackTest, BattlesInBothInputModesPlayBackExactly) {
         EXPECT_EQ(r.start.sound, 1);
         EXPECT_EQ(r.game_version, replay_game_version());
         int32_t pauses = 0;
-        for (const ReplayFrame &f : r.frames) pauses += f.pause;
+        for (const ReplayFrame &f : r.frames)
+            pauses += f.pause;
         EXPECT_EQ(pauses, 1);
         expect_same(battles_[0]);
     }
@@ -40,7 +45,8 @@ TEST_F(PlaybackTest, AQuickRetryBattleIsRecordedFromItsOwnStart) {
     to_game_start();
     play_out(3);
     while (view().scene == SCENE_RESULT) {
-        for (int i = 0; i < 120 && view().scene == SCENE_RESULT; ++i) live(0, 120, 160);
+        for (int i = 0; i < 120 && view().scene == SCENE_RESULT; ++i)
+            live(0, 120, 160);
         live_tap(120, 160);
     }
     ASSERT_EQ(view().scene, SCENE_RETRY_READY);
@@ -55,8 +61,10 @@ TEST_F(PlaybackTest, AQuickRetryBattleIsRecordedFromItsOwnStart) {
 TEST_F(PlaybackTest, ABattleLeftThroughResetIsNotKept) {
     ASSERT_EQ(rt_start(&kLinkedModule), 0);
     to_game_start();
-    while (view().scene != SCENE_BATTLE) live(0, 120, 160);
-    for (int i = 0; i < 100; ++i) live(1, 60, 160);
+    while (view().scene != SCENE_BATTLE)
+        live(0, 120, 160);
+    for (int i = 0; i < 100; ++i)
+        live(1, 60, 160);
     EXPECT_EQ(rec_.recording, 1);
     live(0, 60, 160, true);
     live_tap(119, 174); // RESET

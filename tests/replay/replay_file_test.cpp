@@ -2,11 +2,11 @@
 // damaged file is refused with a reason and leaves the replay being read untouched.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
-#include <string>
 #include <vector>
+#include <zlib.h>
 #include "runtime/replay/replay.h"
 #include "tests/support/scratch_dir.h"
 
@@ -20,10 +20,11 @@ Replay sample(void) {
     r.recorded_at = 1773480413;
     r.score = 98760;
     r.level = 9;
-    for (int32_t i = 0; i < 500; ++i) r.frames.push_back({1, 100 + i % 37, 200, 0});    // steering
-    r.frames.insert(r.frames.end(), 300, ReplayFrame{0, 136, 200, 0});                  // a still stretch
-    r.frames.push_back({0, 136, 200, 1});                                               // a pause
-    r.frames.push_back({1, INT32_MIN, INT32_MAX, 0});                                   // extremes
+    for (int32_t i = 0; i < 500; ++i)
+        r.frames.push_back({1, 100 + i % 37, 200, 0});                 // steering
+    r.frames.insert(r.frames.end(), 300, ReplayFrame{0, 136, 200, 0}); // a still stretch
+    r.frames.push_back({0, 136, 200, 1});                              // a pause
+    r.frames.push_back({1, INT32_MIN, INT32_MAX, 0});                  // extremes
     r.frames.push_back({1, INT32_MAX, INT32_MIN, 1});
     return r;
 }
@@ -44,7 +45,8 @@ void expect_equal(const Replay &a, const Replay &b) {
 // The bytes with their checksum made right again, so a check further in is what refuses them.
 std::vector<uint8_t> resealed(std::vector<uint8_t> bytes) {
     const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size() - 4)));
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
     return bytes;
 }
 
@@ -77,7 +79,11 @@ TEST(ReplayFile, ForeignDamagedAndCutFilesAreRefusedWithAReason) {
     std::vector<uint8_t> too_many_frames = good; // the frame count in the header is one higher
     const size_t count_at = version_at + 1 + strlen(replay_game_version()) + 5 * 4 + 9 + 8 + 8;
     too_many_frames[count_at] += 1;
-    struct Case { const char *name; std::vector<uint8_t> bytes; const char *mentions; };
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        const char *mentions;
+    };
     const Case cases[] = {
         {"empty", {}, "not a replay"},
         {"a PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0}, "not a replay"},

@@ -1,11 +1,11 @@
 // The replay folder: names with the time and score, the newest twenty and the best five kept.
-#include <gtest/gtest.h>
-#include <stdio.h>
-#include <time.h>
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
+#include <stdio.h>
 #include <string>
+#include <time.h>
 #include "runtime/replay/replay.h"
 #include "tests/support/scratch_dir.h"
 
@@ -26,7 +26,8 @@ struct tm at_second(int second) {
 
 std::set<std::string> names_in(const std::string &dir) {
     std::set<std::string> names;
-    for (const fs::directory_entry &e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    for (const fs::directory_entry &e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
     return names;
 }
 
@@ -58,8 +59,10 @@ TEST(ReplayStore, KeepsTheNewestTwentyAndTheBestFive) {
         EXPECT_EQ(fs::path(path).filename().string(), replay_file_name(at_second(i), r.score));
     }
     std::set<std::string> want = {"notes.txt", "talven-20260314-090000-score-x.replay"};
-    for (int i = 20; i < 40; ++i) want.insert(replay_file_name(at_second(i), i * 10));
-    for (int i : best) want.insert(replay_file_name(at_second(i), 100000 + i));
+    for (int i = 20; i < 40; ++i)
+        want.insert(replay_file_name(at_second(i), i * 10));
+    for (int i : best)
+        want.insert(replay_file_name(at_second(i), 100000 + i));
     EXPECT_EQ(names_in(dir), want);
 }
 
