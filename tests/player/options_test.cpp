@@ -69,7 +69,7 @@ TEST(PlayerOptions, HelpWinsOverWhatFollows) {
     const std::string usage = options_usage();
     for (const char *name : {"--help", "--version", "--scale", "--fullscreen", "--data-dir", "--assets", "--demo",
                              "--replay", "Escape", "F9", "F11", "F12", "Alt+Enter", "arrow keys", "Space", "Enter",
-                             "pad A", "Start", "minus, plus", "M mutes", "Tab", "SCORE.DAT", "CONFIG.DAT",
+                             "pad A", "Start", "minus, plus", "shoulder", "mutes the player", "Tab", "SCORE.DAT", "CONFIG.DAT",
                              "captures/", "replays/", "resume.snapshot", "player.ini"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
