@@ -24,6 +24,7 @@ const CAUSES = [
   {name: 'P', start: (page) => page.keyboard.press('p')},
   {
     name: 'a hidden page',
+    writesBack: true, // a page that may be closed next stores its files at once
     start: (page) => page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
       document.dispatchEvent(new Event('visibilitychange'));
@@ -43,6 +44,11 @@ for (const cause of CAUSES) {
     await play.run(20);
     await play.pause(cause.start);
     assert.equal((await web.state(page)).paused, true);
+    if (cause.writesBack) {
+      await web.until(page, () => window.talven.state().writes === 1, null, 'the files written back');
+    } else {
+      assert.equal((await web.state(page)).writes, 0, 'nothing to write back');
+    }
     await play.run(5);
     const native = web.nativeRun(await play.script());
     web.assertSamePicture(await web.pagePixels(page), native.rgb.bytes, 'the pause overlay');

@@ -42,6 +42,8 @@ test('a score survives a reload and a browser restart', async () => {
     await play.tap(120, 40);
     await play.run(18);
   }
+  const battle = await web.state(page);
+  assert.equal(battle.writes, 0, 'nothing written back while the files stay as they are');
   const ended = await play.runUntil((s) => s.scene === SCENE.RESULT, 1200, 'the ranking after the game');
   const native = web.nativeRun(await play.script());
   assert.match(native.line, new RegExp(`, score ${ended.score}, hiscore ${ended.hiscore}, `));
@@ -49,6 +51,7 @@ test('a score survives a reload and a browser restart', async () => {
   web.assertSamePicture(await web.screenshotPicture(page, path.join(web.scratch('shot'), 'ranking.png')),
     native.rgb.bytes, 'the ranking with the new score');
   await page.evaluate(() => window.talven.settled());
+  assert.equal((await web.state(page)).writes, 1, 'one write-back for the frame that entered the score');
 
   await page.reload();
   await web.until(page, () => document.documentElement.dataset.ready === 'play', null, 'the reloaded game');

@@ -107,6 +107,7 @@ const storage = {
   told: false,
   writing: false,
   again: false,
+  writes: 0,     // write-backs finished
   idle: [],      // called once no write is under way
   fail() {
     this.usable = false;
@@ -146,6 +147,7 @@ const storage = {
     this.writing = true;
     this.game.FS.syncfs(false, (error) => {
       this.writing = false;
+      this.writes++;
       if (error) this.fail();
       if (this.again && this.usable) {
         this.again = false;
@@ -398,6 +400,7 @@ async function startRealMode() {
         audio: sound.state(),
         audioPath: sound.path,
         storage: storage.usable,
+        writes: storage.writes,
       };
     },
     pixels: () => new Uint8Array(image.data),
