@@ -2,9 +2,9 @@
 // floors each figure is reported against.
 #pragma once
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <stddef.h>
 #include <stdint.h>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,10 @@ struct FloorTerm {
     std::string benchmark;
 };
 struct FloorPair {
-    std::string figure;                // the benchmark whose time is the figure
+    std::string figure; // the benchmark whose time is the figure
     std::vector<FloorTerm> floor;
-    std::string what;                  // one line on what the floor is
-    double goal;                       // the ratio aimed at; 0 for none
+    std::string what; // one line on what the floor is
+    double goal;      // the ratio aimed at; 0 for none
 };
 // Registers a pair at start-up; the list is printed in registration order.
 int bench_floor(const FloorPair &pair);

@@ -23,14 +23,17 @@ static Window find_window(Display *d, Window w) {
     if (XFetchName(d, w, &name) && name) {
         const bool match = strcmp(name, "Talven") == 0;
         XFree(name);
-        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            return w;
     }
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; i++) found = find_window(d, children[i]);
-        if (children) XFree(children);
+        for (unsigned int i = 0; i < count && !found; i++)
+            found = find_window(d, children[i]);
+        if (children)
+            XFree(children);
     }
     return found;
 }
@@ -53,7 +56,8 @@ int main(int argc, char **argv) {
         if (w && XGetWindowAttributes(d, w, &a)) {
             XImage *img = XGetImage(d, w, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
             const unsigned long pixel = img ? XGetPixel(img, 0, 0) : 0;
-            if (img) XDestroyImage(img);
+            if (img)
+                XDestroyImage(img);
             if (pixel & 0xFFFFFF) {
                 printf("%.1f\n", (now_ns() - start) / 1e6);
                 XCloseDisplay(d);

@@ -27,7 +27,8 @@ uint64_t layers_fingerprint(void) {
 // The span's frames on a copy path; every 16th run checks the picture it ends on.
 void frames(benchmark::State &state, SpanId id, RtCopyPath path) {
     const FrameSpan *span = span_or_skip(state, id);
-    if (!span) return;
+    if (!span)
+        return;
     const RtCopyPath kept = rt_copy_path();
     if (!rt_set_copy_path(path)) {
         state.SkipWithError("this processor lacks the copy path");
@@ -52,7 +53,8 @@ void frames(benchmark::State &state, SpanId id, RtCopyPath path) {
 // The span's sheet copies alone on a copy path; first checked to give the plain loop's layers.
 void copies(benchmark::State &state, SpanId id, RtCopyPath path) {
     const FrameSpan *span = span_or_skip(state, id);
-    if (!span) return;
+    if (!span)
+        return;
     const RtCopyPath kept = rt_copy_path();
     if (!rt_copy_path_supported(path)) {
         state.SkipWithError("this processor lacks the copy path");
@@ -92,7 +94,8 @@ struct Row {
 // into a 16-bit scratch layer, background rows byte for byte.
 void copy_rows(benchmark::State &state, SpanId id) {
     const FrameSpan *span = span_or_skip(state, id);
-    if (!span) return;
+    if (!span)
+        return;
     static int16_t wide_sheets[RT_SHEETS][RT_SHEET_SIZE * RT_SHEET_SIZE];
     static int16_t sprites[RT_SCREEN_W * RT_SCREEN_H];
     static uint8_t background[RT_SCREEN_W * RT_SCREEN_H];
@@ -105,9 +108,10 @@ void copy_rows(benchmark::State &state, SpanId id) {
     int64_t pixels = 0;
     for (const std::vector<RtCall> &frame : span->copies) {
         for (const RtCall &c : frame) {
-            const int64_t bank = c.args[0], u = c.args[1], v = c.args[2], w = c.args[3], h = c.args[4],
-                          x = c.args[5], y = c.args[6];
-            if ((bank != 0 && bank != 1) || w <= 0 || h <= 0) continue;
+            const int64_t bank = c.args[0], u = c.args[1], v = c.args[2], w = c.args[3], h = c.args[4], x = c.args[5],
+                          y = c.args[6];
+            if ((bank != 0 && bank != 1) || w <= 0 || h <= 0)
+                continue;
             const int64_t i0 = std::max<int64_t>({0, -x, -u});
             const int64_t i1 = std::min<int64_t>({w, RT_SCREEN_W - x, RT_SHEET_SIZE - u});
             const int64_t j0 = std::max<int64_t>({0, -y, -v});
@@ -135,7 +139,8 @@ void copy_rows(benchmark::State &state, SpanId id) {
         state.SetIterationTime(bench_now() - t0);
     }
     if (pixels != span->copied_pixels ||
-        bench_fingerprint(sprites, sizeof sprites) == bench_fingerprint(std::vector<int16_t>(RT_SCREEN_W * RT_SCREEN_H).data(), sizeof sprites)) {
+        bench_fingerprint(sprites, sizeof sprites) ==
+            bench_fingerprint(std::vector<int16_t>(RT_SCREEN_W * RT_SCREEN_H).data(), sizeof sprites)) {
         state.SkipWithError("the rows do not write the copies' pixels");
     }
     state.SetItemsProcessed(state.iterations() * span->frames);
@@ -145,7 +150,8 @@ void copy_rows(benchmark::State &state, SpanId id) {
 // a sheet-sized source (so the data stays in the cache as the layers do), with no rows at all.
 void copy_floor(benchmark::State &state, SpanId id) {
     const FrameSpan *span = span_or_skip(state, id);
-    if (!span) return;
+    if (!span)
+        return;
     static uint8_t from[RT_SHEETS * RT_SHEET_SIZE * RT_SHEET_SIZE];
     static uint8_t to[RT_SCREEN_W * RT_SCREEN_H * sizeof(int16_t)];
     memset(from, 5, sizeof from);
@@ -175,9 +181,10 @@ void copy_floor(benchmark::State &state, SpanId id) {
 // The shown frame of the full battle, as r, g, b bytes and as palette indices.
 template <bool Rgb> void compose(benchmark::State &state) {
     const FrameSpan *span = span_or_skip(state, SPAN_FULL_BATTLE);
-    if (!span) return;
+    if (!span)
+        return;
     restore_span(*span);
-        run_frames(*span);
+    run_frames(*span);
     static uint8_t out[RT_SCREEN_W * RT_SCREEN_H * 3];
     const size_t size = Rgb ? sizeof out : sizeof out / 3;
     memset(out, 0, sizeof out);
@@ -217,28 +224,37 @@ int register_all(void) {
         for (RtCopyPath path : {rt_copy_path(), RT_COPY_PLAIN}) {
             const std::string variant = path == RT_COPY_PLAIN ? plain : "";
             benchmark::RegisterBenchmark(("frames/" + name + variant).c_str(), frames, id, path)
-                ->UseManualTime()->Unit(benchmark::kMicrosecond);
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("copies/" + name + variant).c_str(), copies, id, path)
-                ->UseManualTime()->Unit(benchmark::kMicrosecond);
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark(("copy_rows/" + name).c_str(), copy_rows, id)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond);
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("copy_floor/" + name).c_str(), copy_floor, id)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond);
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
         for (const std::string &variant : {std::string(), plain}) {
-            bench_floor({"frames/" + name + variant,
-                         {{+1, "frames/" + name + variant}, {-1, "copies/" + name + variant}, {+1, "copy_floor/" + name}},
-                         variant.empty() ? "the frames without their copies, plus block memcpy of the bytes they write"
-                                         : "as above, the copies on the plain loop",
-                         id == SPAN_FULL_BATTLE && variant.empty() ? 1.5 : 0});
-            bench_floor({"copies/" + name + variant, {{+1, "copy_rows/" + name}},
-                         "the same rows, each one memcpy from a 16-bit copy of the sheets", 0});
+            bench_floor(
+                {"frames/" + name + variant,
+                 {{+1, "frames/" + name + variant}, {-1, "copies/" + name + variant}, {+1, "copy_floor/" + name}},
+                 variant.empty() ? "the frames without their copies, plus block memcpy of the bytes they write"
+                                 : "as above, the copies on the plain loop",
+                 id == SPAN_FULL_BATTLE && variant.empty() ? 1.5 : 0});
+            bench_floor({"copies/" + name + variant,
+                         {{+1, "copy_rows/" + name}},
+                         "the same rows, each one memcpy from a 16-bit copy of the sheets",
+                         0});
         }
     }
     benchmark::RegisterBenchmark("compose/rgb", compose<true>)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("compose/indices", compose<false>)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("memcpy/rgb_frame", memcpy_floor<RT_SCREEN_W * RT_SCREEN_H * 3>)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("memcpy/index_frame", memcpy_floor<RT_SCREEN_W * RT_SCREEN_H>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("memcpy/rgb_frame", memcpy_floor<RT_SCREEN_W * RT_SCREEN_H * 3>)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("memcpy/index_frame", memcpy_floor<RT_SCREEN_W * RT_SCREEN_H>)
+        ->Unit(benchmark::kMicrosecond);
     bench_floor({"compose/rgb", {{+1, "memcpy/rgb_frame"}}, "a memcpy of the 230,400 output bytes", 0});
     bench_floor({"compose/indices", {{+1, "memcpy/index_frame"}}, "a memcpy of the 76,800 output bytes", 0});
     return 0;

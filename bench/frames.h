@@ -6,7 +6,7 @@
 #include "runtime/core/runtime.h"
 
 struct FrameSpan {
-    std::vector<uint8_t> start;              // snapshot the span starts from
+    std::vector<uint8_t> start; // snapshot the span starts from
     int32_t frames = 0;
     int32_t pressed = 0, x = 0, y = 0;       // the panel through the span
     std::vector<std::vector<RtCall>> copies; // each frame's sheet copies, in call order
@@ -14,7 +14,12 @@ struct FrameSpan {
     int64_t copied_pixels = 0;               // pixels the copies land on, clipped
 };
 
-enum SpanId { SPAN_FULL_BATTLE, SPAN_ATTRACT, SPAN_DEMO_PLAY, SPAN_COUNT };
+enum SpanId {
+    SPAN_FULL_BATTLE,
+    SPAN_ATTRACT,
+    SPAN_DEMO_PLAY,
+    SPAN_COUNT
+};
 
 // The machine as bench_machine leaves it and the module as it stood after its first start, so
 // what ran before leaves no trace.

@@ -1,8 +1,8 @@
 // talven_bench: runs every benchmark, then prints each figure next to its floor as a ratio.
-#include <stdio.h>
-#include <string.h>
 #include <map>
 #include <set>
+#include <stdio.h>
+#include <string.h>
 #include <string>
 #include "bench/bench_support.h"
 #include "runtime/core/runtime.h"
@@ -22,10 +22,12 @@ public:
                 std::string name = run.run_name.str();
                 for (const char *suffix : {"/manual_time", "/real_time"}) {
                     const size_t at = name.rfind(suffix);
-                    if (at != std::string::npos && at + strlen(suffix) == name.size()) name.resize(at);
+                    if (at != std::string::npos && at + strlen(suffix) == name.size())
+                        name.resize(at);
                 }
                 seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                if (median) medians_.insert(run.run_name.str());
+                if (median)
+                    medians_.insert(run.run_name.str());
             }
         }
     }

@@ -25,7 +25,7 @@ void present(benchmark::State &state) {
     run_frames(*span);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0"); // the time to draw, not to wait for the display
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");             // the time to draw, not to wait for the display
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // as the player's own software path has it
     PlayerWindow window{};
     char message[256];

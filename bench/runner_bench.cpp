@@ -62,7 +62,8 @@ void runner(benchmark::State &state, bool hash) {
     }
     // The same frames make the same last picture, hashed or not; the demo play draws a sea.
     static uint64_t first_picture = 0;
-    if (first_picture == 0) first_picture = picture;
+    if (first_picture == 0)
+        first_picture = picture;
     if (picture != first_picture) {
         state.SkipWithError("the runs ended on different pictures");
     }
@@ -118,8 +119,8 @@ void synth(benchmark::State &state) {
         state.SkipWithError("the effects rendered silence");
     }
     state.SetItemsProcessed(state.iterations() * samples);
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(samples) / AUDIO_RATE,
-                                                      benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(samples) / AUDIO_RATE, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The synthesizer's floor: the same samples copied from a buffer that already holds them.

@@ -67,17 +67,20 @@ template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const
 // The per-pixel rules every kernel's narrow rows fall back on.
 struct SpritePixel {
     static void one(int16_t *d, const uint8_t *s) {
-        if (*s != 0) *d = *s;
+        if (*s != 0)
+            *d = *s;
     }
 };
 struct BytePixel {
     static void one(uint8_t *d, const uint8_t *s) {
-        if (*s != 0) *d = *s;
+        if (*s != 0)
+            *d = *s;
     }
 };
 struct MaskedPixel {
     uint8_t m;
     void one(int16_t *d, const uint8_t *s) const {
-        if (*s != 0) *d = m;
+        if (*s != 0)
+            *d = m;
     }
 };

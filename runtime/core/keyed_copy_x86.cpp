@@ -66,9 +66,7 @@ struct Sse2Bytes : BytePixel {
 };
 
 [[gnu::flatten]] void sse2_sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, Sse2Sprite{}); }
-[[gnu::flatten]] void sse2_masked(int16_t *layer, const Copy &c, uint8_t m) {
-    keyed_rows(layer, c, Sse2Masked{{m}});
-}
+[[gnu::flatten]] void sse2_masked(int16_t *layer, const Copy &c, uint8_t m) { keyed_rows(layer, c, Sse2Masked{{m}}); }
 [[gnu::flatten]] void sse2_bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, Sse2Bytes{}); }
 
 // AVX2: sixteen sprite pixels or thirty-two background bytes a step, blended in one instruction.

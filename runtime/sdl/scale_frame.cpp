@@ -1,7 +1,7 @@
 // Whole-number scaling of the shown frame into the window-sized image, margins black.
 #include "runtime/sdl/scale_frame.h"
-#include <string.h>
 #include <algorithm>
+#include <string.h>
 #include "runtime/core/runtime.h"
 
 namespace {
@@ -58,9 +58,15 @@ void scale_frame(const uint8_t *rgb, const Viewport &view, uint32_t *out, int32_
         }
         if (first_whole < end_whole) {
             switch (s) {
-            case 2: x = repeat<2>(row + x, src, first_whole, end_whole) - row; break;
-            case 3: x = repeat<3>(row + x, src, first_whole, end_whole) - row; break;
-            case 4: x = repeat<4>(row + x, src, first_whole, end_whole) - row; break;
+            case 2:
+                x = repeat<2>(row + x, src, first_whole, end_whole) - row;
+                break;
+            case 3:
+                x = repeat<3>(row + x, src, first_whole, end_whole) - row;
+                break;
+            case 4:
+                x = repeat<4>(row + x, src, first_whole, end_whole) - row;
+                break;
             default:
                 for (int64_t sx = first_whole; sx < end_whole; sx++) {
                     std::fill(row + x, row + x + s, colour_at(src, sx));

@@ -1,7 +1,7 @@
 // The real present path on SDL's software renderer, in a window of SDL's offscreen display: what
 // reaches the window's pixels is the frame scaled by the viewport's rule, the margins black.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <vector>
 #include "runtime/core/runtime.h"
@@ -42,11 +42,13 @@ TEST_F(WindowPresent, TheWindowShowsTheFrameScaledWithBlackMargins) {
         ASSERT_EQ(oh, h);
         SDL_Surface *shown = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(shown, nullptr);
-        ASSERT_EQ(SDL_RenderReadPixels(window_.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch), 0)
+        ASSERT_EQ(
+            SDL_RenderReadPixels(window_.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch), 0)
             << SDL_GetError();
         const Viewport view = fit_viewport(ow, oh);
         for (int32_t y = 0; y < oh; y++) {
-            const uint32_t *row = reinterpret_cast<const uint32_t *>(static_cast<uint8_t *>(shown->pixels) + y * shown->pitch);
+            const uint32_t *row =
+                reinterpret_cast<const uint32_t *>(static_cast<uint8_t *>(shown->pixels) + y * shown->pitch);
             for (int32_t x = 0; x < ow; x++) {
                 const int32_t sx = x - view.x, sy = y - view.y;
                 uint32_t want = 0;

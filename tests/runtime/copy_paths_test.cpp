@@ -1,8 +1,8 @@
 // Every keyed-copy path the build and the processor have gives the plain loop's pixels, over random
 // sheets, layers, rectangles and clips.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <stdint.h>
-#include <cstring>
 #include <string>
 #include <vector>
 #include "host/zol.h"
@@ -91,17 +91,23 @@ Copy random_copy(void) {
 
 void run(const Copy &c) {
     switch (c.op) {
-    case 0: zol_putSP(c.bank, c.u, c.v, c.w, c.h, c.x, c.y); break;
-    case 1: zol_putSPM(c.bank, c.u, c.v, c.w, c.h, c.x, c.y, c.m); break;
-    default: zol_putBG2(c.bank, c.u, c.v, c.w, c.h, c.x, c.y); break;
+    case 0:
+        zol_putSP(c.bank, c.u, c.v, c.w, c.h, c.x, c.y);
+        break;
+    case 1:
+        zol_putSPM(c.bank, c.u, c.v, c.w, c.h, c.x, c.y, c.m);
+        break;
+    default:
+        zol_putBG2(c.bank, c.u, c.v, c.w, c.h, c.x, c.y);
+        break;
     }
 }
 
 std::string describe(const Copy &c) {
     static const char *const kNames[] = {"zol_putSP", "zol_putSPM", "zol_putBG2"};
     return std::string(kNames[c.op]) + "(" + std::to_string(c.bank) + "," + std::to_string(c.u) + "," +
-           std::to_string(c.v) + "," + std::to_string(c.w) + "," + std::to_string(c.h) + "," +
-           std::to_string(c.x) + "," + std::to_string(c.y) + (c.op == 1 ? "," + std::to_string(c.m) : "") + ")";
+           std::to_string(c.v) + "," + std::to_string(c.w) + "," + std::to_string(c.h) + "," + std::to_string(c.x) +
+           "," + std::to_string(c.y) + (c.op == 1 ? "," + std::to_string(c.m) : "") + ")";
 }
 
 class CopyPaths : public ::testing::Test {
@@ -161,8 +167,8 @@ TEST_F(CopyPaths, EveryPathGivesThePlainLoopsPixels) {
                     << rt_copy_path_name(path) << ", round " << round << ", sprite pixel " << i % RT_SCREEN_W << ","
                     << i / RT_SCREEN_W << " after" << list;
                 ASSERT_EQ(got.background[i], plain.background[i])
-                    << rt_copy_path_name(path) << ", round " << round << ", background pixel " << i % RT_SCREEN_W
-                    << "," << i / RT_SCREEN_W << " after" << list;
+                    << rt_copy_path_name(path) << ", round " << round << ", background pixel " << i % RT_SCREEN_W << ","
+                    << i / RT_SCREEN_W << " after" << list;
             }
         }
     }
@@ -173,7 +179,8 @@ TEST_F(CopyPaths, InUseIsTheFastestSupportedAndAnUnsupportedOneIsRefused) {
     EXPECT_TRUE(rt_copy_path_supported(in_use));
     EXPECT_TRUE(rt_copy_path_supported(RT_COPY_PLAIN));
     for (int32_t p = in_use + 1; p < RT_COPY_PATH_COUNT; p++) {
-        EXPECT_FALSE(rt_copy_path_supported(static_cast<RtCopyPath>(p))) << rt_copy_path_name(static_cast<RtCopyPath>(p));
+        EXPECT_FALSE(rt_copy_path_supported(static_cast<RtCopyPath>(p)))
+            << rt_copy_path_name(static_cast<RtCopyPath>(p));
         EXPECT_EQ(rt_set_copy_path(static_cast<RtCopyPath>(p)), 0);
         EXPECT_EQ(rt_copy_path(), in_use);
     }
