@@ -120,6 +120,11 @@ uint32_t capture_frames(const GifCapture *c) {
     return c->taken;
 }
 
+uint32_t capture_waiting(const GifCapture *c) {
+    std::lock_guard<std::mutex> hold(const_cast<GifCapture *>(c)->lock);
+    return static_cast<uint32_t>(c->count);
+}
+
 void capture_stop(GifCapture *c) {
     std::lock_guard<std::mutex> hold(c->lock);
     c->stopping = true;

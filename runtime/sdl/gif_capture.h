@@ -22,6 +22,8 @@ GifCapture *capture_start(const char *path, const uint8_t *palette_rgb, char *me
 // instead. Returns 0 once CAPTURE_MAX_FRAMES have been taken; the capture should then end.
 int32_t capture_frame(GifCapture *capture, const uint8_t *indices);
 uint32_t capture_frames(const GifCapture *capture);
+// Frames handed in that the encoder has not finished yet.
+uint32_t capture_waiting(const GifCapture *capture);
 // Asks the encoder to finish the frames it has and close the file; does not wait.
 void capture_stop(GifCapture *capture);
 // Whether the encoder has finished after capture_stop.
