@@ -64,6 +64,15 @@ template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const
     }
 }
 
+// A wide step of two half steps, for kernels whose vectors hold eight 16-bit pixels.
+template <typename K> struct TwoHalves {
+    static constexpr int64_t WIDE = 16, HALF = 8;
+    void wide(int16_t *d, const uint8_t *s) const {
+        static_cast<const K *>(this)->half(d, s);
+        static_cast<const K *>(this)->half(d + 8, s + 8);
+    }
+};
+
 // The per-pixel rules every kernel's narrow rows fall back on.
 struct SpritePixel {
     static void one(int16_t *d, const uint8_t *s) {

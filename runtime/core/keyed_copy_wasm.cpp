@@ -16,24 +16,14 @@ inline void put8(int16_t *d, v128_t bytes8, v128_t put) {
     wasm_v128_store(d, keep_or_put(clear, wasm_v128_load(d), put));
 }
 
-struct WasmSprite : SpritePixel {
-    static constexpr int64_t WIDE = 16, HALF = 8;
-    void wide(int16_t *d, const uint8_t *s) const {
-        half(d, s);
-        half(d + 8, s + 8);
-    }
+struct WasmSprite : SpritePixel, TwoHalves<WasmSprite> {
     void half(int16_t *d, const uint8_t *s) const {
         const v128_t v = load8(s);
         put8(d, v, wasm_u16x8_extend_low_u8x16(v));
     }
 };
 
-struct WasmMasked : MaskedPixel {
-    static constexpr int64_t WIDE = 16, HALF = 8;
-    void wide(int16_t *d, const uint8_t *s) const {
-        half(d, s);
-        half(d + 8, s + 8);
-    }
+struct WasmMasked : MaskedPixel, TwoHalves<WasmMasked> {
     void half(int16_t *d, const uint8_t *s) const { put8(d, load8(s), wasm_i16x8_splat(m)); }
 };
 
@@ -50,7 +40,7 @@ struct WasmBytes : BytePixel {
 };
 
 void sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, WasmSprite{}); }
-void masked(int16_t *layer, const Copy &c, uint8_t m) { keyed_rows(layer, c, WasmMasked{{m}}); }
+void masked(int16_t *layer, const Copy &c, uint8_t m) { keyed_rows(layer, c, WasmMasked{{m}, {}}); }
 void bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, WasmBytes{}); }
 
 } // namespace

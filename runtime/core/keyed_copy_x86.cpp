@@ -28,25 +28,15 @@ struct Sse2Wide8 {
     }
 };
 
-struct Sse2Sprite : SpritePixel {
-    static constexpr int64_t WIDE = 16, HALF = 8;
-    void wide(int16_t *d, const uint8_t *s) const {
-        half(d, s);
-        half(d + 8, s + 8);
-    }
+struct Sse2Sprite : SpritePixel, TwoHalves<Sse2Sprite> {
     void half(int16_t *d, const uint8_t *s) const {
         const Sse2Wide8 v(load8(s));
         store16(d, keep_or_put(v.clear, load16(d), v.pixels));
     }
 };
 
-struct Sse2Masked : MaskedPixel {
-    static constexpr int64_t WIDE = 16, HALF = 8;
+struct Sse2Masked : MaskedPixel, TwoHalves<Sse2Masked> {
     __m128i colour = _mm_set1_epi16(m);
-    void wide(int16_t *d, const uint8_t *s) const {
-        half(d, s);
-        half(d + 8, s + 8);
-    }
     void half(int16_t *d, const uint8_t *s) const {
         const Sse2Wide8 v(load8(s));
         store16(d, keep_or_put(v.clear, load16(d), colour));
@@ -66,7 +56,9 @@ struct Sse2Bytes : BytePixel {
 };
 
 [[gnu::flatten]] void sse2_sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, Sse2Sprite{}); }
-[[gnu::flatten]] void sse2_masked(int16_t *layer, const Copy &c, uint8_t m) { keyed_rows(layer, c, Sse2Masked{{m}}); }
+[[gnu::flatten]] void sse2_masked(int16_t *layer, const Copy &c, uint8_t m) {
+    keyed_rows(layer, c, Sse2Masked{{m}, {}});
+}
 [[gnu::flatten]] void sse2_bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, Sse2Bytes{}); }
 
 // AVX2: sixteen sprite pixels or thirty-two background bytes a step, blended in one instruction.
