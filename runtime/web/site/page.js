@@ -175,10 +175,16 @@ function hex32(n) {
 async function runScript(script, frames, timed) {
   const game = await createTalven();
   game.FS.mkdir(DATA_DIR);
+  // The script goes on the heap, not the stack: it may be long.
+  const text = String(script ?? '');
+  const size = game.lengthBytesUTF8(text) + 1;
+  const at = game._malloc(size);
+  game.stringToUTF8(text, at, size);
   const started = performance.now();
-  const ok = game.ccall('talven_test_run', 'number', ['string', 'number', 'string'],
-    [String(script ?? ''), frames === undefined || frames === null ? -1 : frames, DATA_DIR]);
+  const ok = game.ccall('talven_test_run', 'number', ['number', 'number', 'string'],
+    [at, frames === undefined || frames === null ? -1 : frames, DATA_DIR]);
   const elapsed = performance.now() - started;
+  game._free(at);
   if (!ok) throw new Error(game.UTF8ToString(game._talven_test_error()));
   drawFrame(game);
   lastPixels = new Uint8Array(image.data);
