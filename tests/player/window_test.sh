@@ -5,7 +5,8 @@
 # disk audio driver writes into the player's working directory, not the data directory; the
 # sound level and the window are kept in player.ini; a game left by closing the window comes back
 # paused, and one that does not load is set aside; a replay recorded by the headless runner plays
-# to its recorded end in the window, fast-forwarded, without touching the ranking.
+# to its recorded end in the window, fast-forwarded, without touching the ranking; a battle played in
+# the window is kept as a replay that the headless runner plays the same.
 # Usage: window_test.sh PLAYER SCREEN_CHECK GIF_CHECK CLOSE_WINDOW SHOT_CHECK HEADLESS
 set -u
 player=$1
@@ -182,5 +183,29 @@ xdotool keyup --window "$wid" Tab
 stop
 [ -e "$data/SCORE.DAT" ] && fail "watching a replay wrote the ranking"
 [ -d "$data/replays" ] && fail "watching a replay recorded a replay"
+
+# A battle played in the window is kept as a replay that the headless runner plays the same: the
+# ship left alone meets its end within a few hundred frames.
+data="$work/data4"
+start battle --scale 2
+tap 143 177 # sound ON
+for _ in $(seq 100); do
+    tap 120 60
+    shows battle menu && break
+done
+for _ in $(seq 100); do
+    tap 120 165 # GAME START
+    shows battle menu || break
+done
+poll 90 grep -q '^talven: replay saved to ' "$work/battle.out" ||
+    fail "no replay was kept of the battle: $(cat "$work/battle.out" "$work/battle.err")"
+stop
+kept=$(sed -n 's/^talven: replay saved to //p' "$work/battle.out")
+case "$kept" in "$data/replays/talven-"*-score-*.replay) ;; *) fail "the replay $kept is not in replays/ of the data directory" ;; esac
+score=${kept##*-score-}
+score=${score%.replay}
+summary=$("$headless" --replay "$kept") || fail "the headless runner refused the player's replay"
+grep -q ", score $score, .*replay as recorded\$" <<<"$summary" ||
+    fail "the player's replay did not play the same in the headless runner: $summary"
 
 echo "player window test: full screen shows the whole picture and comes back exactly, a large scale is lowered, F9 captures, the working directory is kept"
