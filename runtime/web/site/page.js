@@ -170,7 +170,9 @@ function hex32(n) {
   return (n >>> 0).toString(16).padStart(8, '0');
 }
 
-// Each run gets a fresh instance of the module: zero globals and an empty working directory,
+let lastPixels = new Uint8Array(FRAME_BYTES);
+
+// Each run gets a fresh instance of the module: zero globals and an empty folder of saved files,
 // as talven-headless starts with an empty data directory.
 async function runScript(script, frames, timed) {
   const game = await createTalven();
@@ -199,8 +201,6 @@ async function runScript(script, frames, timed) {
   if (timed) result.ms = elapsed;
   return result;
 }
-
-let lastPixels = new Uint8Array(FRAME_BYTES);
 
 function startTestMode() {
   window.talven = {
