@@ -119,7 +119,7 @@ int32_t parse_sheet(const char *name, const char *text, size_t size, uint8_t (*s
     LineReader r = start_reading(text, size);
     int16_t keys[128];
     for (int16_t &k : keys) k = -1;
-    keys['.'] = 0; // clear unless a file says otherwise
+    keys[static_cast<unsigned char>('.')] = 0; // clear unless a file says otherwise
     int32_t bank = -1;
     Word words[8];
     while (next_line(&r)) {

@@ -89,7 +89,7 @@ TEST_F(WavFiles, WhatTheMixerWritesReadsBackUnchanged) {
     ASSERT_EQ(audio_write_wav(p.c_str(), s.data(), s.size(), AUDIO_RATE, msg, sizeof msg), 1) << msg;
     std::vector<int16_t> back;
     int32_t rate = 0;
-    ASSERT_EQ(read_wav(p.c_str(), &back, &rate, msg, sizeof msg), 0) << msg;
+    ASSERT_EQ(read_wav(p.c_str(), &back, &rate, msg, sizeof msg), 1) << msg;
     EXPECT_EQ(rate, AUDIO_RATE);
     EXPECT_EQ(back, s);
     remove(p.c_str());
@@ -123,12 +123,12 @@ TEST_F(WavFiles, BadFilesAreRefusedWithAReason) {
         write_bytes(p, c.contents);
         std::vector<int16_t> back;
         int32_t rate = 0;
-        EXPECT_EQ(read_wav(p.c_str(), &back, &rate, msg, sizeof msg), -1);
+        EXPECT_EQ(read_wav(p.c_str(), &back, &rate, msg, sizeof msg), 0);
         EXPECT_NE(std::string(msg).find(c.reason), std::string::npos) << msg;
         remove(p.c_str());
     }
     int32_t rate = 0;
-    EXPECT_EQ(read_wav(path("missing.wav").c_str(), &s, &rate, msg, sizeof msg), -1);
+    EXPECT_EQ(read_wav(path("missing.wav").c_str(), &s, &rate, msg, sizeof msg), 0);
     EXPECT_NE(std::string(msg).find("cannot read"), std::string::npos) << msg;
     remove(good.c_str());
 }

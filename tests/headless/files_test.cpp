@@ -27,6 +27,13 @@ protected:
         struct stat st;
         return lstat(path(name).c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
     }
+    struct Refusal {
+        std::string args, mentions;
+    };
+    void expect_all_refused(std::initializer_list<Refusal> cases) const {
+        for (const Refusal &c : cases)
+            expect_refused(c.args, c.mentions);
+    }
     void expect_refused(const std::string &args, const std::string &mentions) const {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2) << args << " said: " << r.err;
@@ -42,16 +49,14 @@ TEST_F(RunnerFiles, PipesAndDirectoriesGivenAsInputsAreRefusedAtOnce) {
     ASSERT_EQ(mkdir(path("assets").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(path("assets/palette.txt").c_str(), 0600), 0);
     write("s.txt", "3 up\n");
-    const struct Case { std::string args, mentions; } cases[] = {
+    expect_all_refused({
         {"--data-dir d --script pipe", "cannot read script pipe: it is not a regular file"},
         {"--data-dir d --script s.txt --demo pipe", "cannot read demo pipe: it is not a regular file"},
         {"--data-dir d --script s.txt --score pipe", "pipe: it is not a regular file"},
         {"--data-dir d --script s.txt --config pipe", "it is not a regular file"},
         {"--data-dir d --script s.txt --assets assets", "assets/palette.txt: it is not a regular file"},
         {"--data-dir d --script assets", "cannot read script assets: it is a directory"},
-    };
-    for (const Case &c : cases)
-        expect_refused(c.args, c.mentions);
+    });
 }
 
 // Every input has a limit, checked before a byte is read: files this large take no room here.
@@ -60,14 +65,12 @@ TEST_F(RunnerFiles, InputsLargerThanTheirLimitAreRefusedBeforeTheyAreRead) {
     sparse("huge.bin", ((off_t)2 << 30) + 2524); // once wrapped to a negative size and dropped
     sparse("big.bin", ASSET_DEMO_MAX_BYTES + 2);
     sparse("big.txt", SCRIPT_MAX_BYTES + 1);
-    const struct Case { std::string args, mentions; } cases[] = {
+    expect_all_refused({
         {"--data-dir d --script s.txt --demo huge.bin", "demo huge.bin is larger than the 1048576 bytes it may have"},
         {"--data-dir d --script s.txt --demo big.bin", "is larger than the 1048576 bytes"},
         {"--data-dir d --script big.txt", "script big.txt is larger than the 16777216 bytes it may have"},
         {"--data-dir d --script s.txt --score huge.bin", "is larger than the 1048576 bytes"},
-    };
-    for (const Case &c : cases)
-        expect_refused(c.args, c.mentions);
+    });
 }
 
 // The same rule for demo data as the players and an asset folder.

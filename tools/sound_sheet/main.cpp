@@ -100,7 +100,7 @@ int main(int argc, char **argv) {
     for (const char *path : wavs) {
         std::vector<int16_t> s;
         int32_t rate = 0;
-        if (read_wav(path, &s, &rate, msg, sizeof msg)) {
+        if (!read_wav(path, &s, &rate, msg, sizeof msg)) {
             fprintf(stderr, "talven-sound-sheet: %s\n", msg);
             return 2;
         }

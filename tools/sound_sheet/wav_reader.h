@@ -4,5 +4,5 @@
 #include <stdint.h>
 #include <vector>
 
-// 0 on success; -1 with a one-line reason in msg.
+// 1 on success; 0 with a one-line reason in msg.
 int32_t read_wav(const char *path, std::vector<int16_t> *samples, int32_t *rate, char *msg, size_t n);
