@@ -43,7 +43,7 @@ RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
 RETRO_API void retro_get_system_info(struct retro_system_info *info) {
     memset(info, 0, sizeof *info);
     info->library_name = "Talven";
-    info->library_version = "1.0";
+    info->library_version = TALVEN_VERSION;
     info->valid_extensions = "";
     info->need_fullpath = false;
     info->block_extract = false;

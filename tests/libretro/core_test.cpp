@@ -17,6 +17,7 @@ TEST_F(LibretroTest, TellsTheFrontendWhatItIs) {
     retro_system_info info{};
     frontend_.core.get_system_info(&info);
     EXPECT_STREQ(info.library_name, "Talven");
+    EXPECT_STREQ(info.library_version, TALVEN_VERSION);
     EXPECT_FALSE(info.need_fullpath);
     retro_system_av_info av{};
     frontend_.core.get_system_av_info(&av);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The core installed and run in RetroArch itself, with null drivers: its pictures against the
 # headless runner's, and a whole game played from an input movie leaving SCORE.DAT in the save folder.
-# Usage: retroarch_smoke.sh BUILD_DIR RETROARCH HEADLESS MOVIE_TOOL PNG_SAME SCRIPT (a touch script both
-# the headless runner and the movie tool read)
+# Usage: retroarch_smoke.sh BUILD_DIR RETROARCH HEADLESS MOVIE_TOOL PNG_SAME SCRIPT PAD_SCRIPT
+# (SCRIPT is a touch script both the headless runner and the movie tool read; PAD_SCRIPT a game
+# played with the pad alone)
 set -euo pipefail
-build=$1 retroarch=$2 headless=$3 movie_tool=$4 png_same=$5 script=$6
+build=$1 retroarch=$2 headless=$3 movie_tool=$4 png_same=$5 script=$6 pad_script=$7
 
 scratch=$(mktemp -d -t talven-retroarch-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -37,7 +38,7 @@ libretro_info_path = "$info_dir"
 CFG
 
 # RetroArch writes its history lists into the working directory: a scratch one.
-ra() { (cd "$scratch/run" && "$retroarch" --verbose --config "$cfg" -L "$core" "$@") >> "$scratch/retroarch.log" 2>&1; }
+ra() { (cd "$scratch/run" && timeout 120 "$retroarch" --verbose --config "$cfg" -L "$core" "$@") >> "$scratch/retroarch.log" 2>&1; }
 show_log() { tail -n 40 "$scratch/retroarch.log" >&2; }
 
 # A movie recorded for one frame gives the start state; the script's touches follow it.
@@ -72,6 +73,7 @@ grep -q "scores and settings are kept in $scratch/saves/talven" "$scratch/retroa
 
 # The whole game again with run-ahead and rewind on: RetroArch saves a state every frame and
 # restores one, running frames twice; the game must come out the same.
+cp "$cfg" "$scratch/plain.cfg"
 printf '%s\n' 'run_ahead_enabled = "true"' 'run_ahead_frames = "2"' 'run_ahead_secondary_instance = "false"' \
     'rewind_enable = "true"' >> "$cfg"
 rm -rf "$scratch/saves/talven"
@@ -84,4 +86,27 @@ if grep -q "Run-Ahead unavailable" "$scratch/retroarch.log"; then
 fi
 "$png_same" "$scratch/ahead.png" "$scratch/ref-$((game_frames - 1)).png" || fail "the result screen differs with run-ahead"
 [ "$(row "$ranking")" = "$(row "$scratch/headless/SCORE.DAT")" ] || fail "with run-ahead the first row is $(row "$ranking")"
-echo "retroarch smoke: pictures after 1, 300 and $game_frames frames match, with run-ahead too; SCORE.DAT first row: $(row "$ranking")"
+cp "$scratch/plain.cfg" "$cfg"
+
+# A whole game with the pad alone: the finger onto the buttons, the battle, the ranking written.
+"$movie_tool" "$pad_script" "$scratch/start.bsv" $game_frames "$scratch/pad.bsv"
+rm -rf "$scratch/saves/talven"
+: > "$scratch/retroarch.log"
+ra --max-frames=$game_frames --bsvplay="$scratch/pad.bsv" || { show_log; fail "RetroArch failed playing the pad"; }
+for seen in "panel pressed at 101, 178" "panel pressed at 119, 169" "screen 8 from frame" "screen 10 from frame"; do
+    grep -q "$seen" "$scratch/retroarch.log" || { show_log; fail "the pad game never showed \"$seen\""; }
+done
+[ "$(stat -c %s "$ranking" 2>/dev/null || echo none)" = 320 ] || fail "no SCORE.DAT after the pad game"
+
+# Start pauses, and EXIT on the pause panel ends the game: RetroArch closes the core long before
+# the frames it was given (and quits, rather than going back to its menu).
+echo 'load_dummy_on_core_shutdown = "false"' >> "$cfg"
+printf '%s\n' '20 up' '1 pad start' '1 up' 'tap 120 198' > "$scratch/exit.script"
+"$movie_tool" "$scratch/exit.script" "$scratch/start.bsv" 600 "$scratch/exit.bsv"
+: > "$scratch/retroarch.log"
+ra --max-frames=600 --bsvplay="$scratch/exit.bsv" || { show_log; fail "RetroArch failed when the game ended"; }
+grep -q "the game has ended" "$scratch/retroarch.log" || { show_log; fail "EXIT did not end the game"; }
+last=$(sed -n 's/.*unloaded after frame \([0-9]*\).*/\1/p' "$scratch/retroarch.log" | tail -n 1)
+[ -n "$last" ] && [ "$last" -lt 100 ] || { show_log; fail "RetroArch ran on to frame ${last:-?} after EXIT"; }
+
+echo "retroarch smoke: pictures after 1, 300 and $game_frames frames match, with run-ahead too; SCORE.DAT first row: $(row "$ranking"); the pad game ranked; EXIT closed the core after frame $last"
