@@ -8,32 +8,18 @@ retroarch=$1 core=$2
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "retroarch mouse: $tool is missing (apt-get install xvfb xdotool)" >&2; exit 1; }
 done
-work=$(mktemp -d -t talven-retroarch-mouse-XXXXXX)
-xvfb_pid= ra_pid=
-cleanup() {
-    [ -n "$ra_pid" ] && kill "$ra_pid" 2>/dev/null && wait "$ra_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "retroarch mouse: $*" >&2
-    grep '\[talven\]' "$work/retroarch.log" | tail -n 20 >&2 || true
+    grep '\[talven\]' "$work/retroarch.log" 2>/dev/null | tail -n 20 >&2 || true
     exit 1
 }
-export HOME=$work/home TZ=UTC LC_ALL=C DBUS_FATAL_WARNINGS=0
+# The players' virtual display: a scratch HOME, Xvfb on a free display, both ended at the end
+# (with the process kept in player_pid, RetroArch here).
+source "$(dirname "${BASH_SOURCE[0]}")/../player/x_session.sh"
+x_session retroarch-mouse 1024x768
+export DBUS_FATAL_WARNINGS=0 # without a session bus RetroArch's game-mode client would abort
 unset WAYLAND_DISPLAY
 mkdir -p "$HOME" "$work/run" "$work/saves"
-
-# Xvfb picks a free display number itself and writes it to fd 3, so parallel runs do not clash.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
 
 # A window of exactly the picture at scale 2, no menu, the core's debug lines in the log.
 SCALE=2
@@ -51,7 +37,7 @@ menu_driver = "null"
 video_font_enable = "false"
 CFG
 (cd "$work/run" && exec "$retroarch" --verbose --config "$work/retroarch.cfg" -L "$core") >"$work/retroarch.log" 2>&1 &
-ra_pid=$!
+player_pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name 'RetroArch' 2>/dev/null | head -n1) || true
 [ -n "$wid" ] || fail "no RetroArch window appeared"
 
@@ -60,7 +46,7 @@ wait_for() {
     local limit=$((${2:-20} * 20))
     for _ in $(seq "$limit"); do
         grep -qF "$1" "$work/retroarch.log" && return 0
-        kill -0 "$ra_pid" 2>/dev/null || fail "RetroArch ended while waiting for \"$1\""
+        kill -0 "$player_pid" 2>/dev/null || fail "RetroArch ended while waiting for \"$1\""
         sleep 0.05
     done
     fail "waited in vain for \"$1\""
