@@ -96,7 +96,7 @@ static void describe_controls(void) {
 // The machine at power-on with the game started: the frame the frontend sees first follows.
 static void start_game(void) {
     char error[300];
-    if (!game_snapshot_load(g_power_on.data(), g_power_on.size(), error, sizeof error)) {
+    if (!g_power_on.empty() && !game_snapshot_load(g_power_on.data(), g_power_on.size(), error, sizeof error)) {
         core_log(RETRO_LOG_ERROR, "%s", error);
     }
     rt_reset();

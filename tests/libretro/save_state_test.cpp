@@ -135,16 +135,31 @@ TEST_F(SaveStateTest, AForeignOrDamagedStateIsRefusedAndTheGameGoesOn) {
     }
 }
 
-TEST_F(SaveStateTest, ResetStartsTheGameAgainFromItsFirstFrame) {
+// The frontend's restart, and unloading then loading again without closing the library: both give
+// the game from its first frame, as loaded, though the module's globals were long in use.
+TEST_F(SaveStateTest, RestartAndReloadStartTheGameFromItsFirstFrame) {
     start(saves_.path());
     const Played from_load = run_on({{30, nothing()}});
-    play(into_a_battle());
-    frontend_.core.reset();
-    rt_stop();
-    reset_module_state();
-    start_reference();
-    const Played from_reset = run_on({{30, nothing()}});
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(from_load.frames == from_reset.frames);
-    EXPECT_EQ(from_load.calls, from_reset.calls);
+    const struct {
+        const char *how;
+        void (*again)(TestFrontend *, const std::string &);
+    } ways[] = {
+        {"reset", [](TestFrontend *f, const std::string &) { f->core.reset(); }},
+        {"reload", [](TestFrontend *f, const std::string &dir) {
+             f->core.unload_game();
+             ASSERT_TRUE(f->load(dir));
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        play(into_a_battle());
+        way.again(&frontend_, saves_.path());
+        rt_stop();
+        reset_module_state();
+        start_reference();
+        const Played again = run_on({{30, nothing()}});
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(from_load.frames == again.frames);
+        EXPECT_EQ(from_load.calls, again.calls);
+    }
 }
