@@ -1,6 +1,7 @@
 // The built core through its retro_* functions: what it tells the frontend, and the game it plays.
 #include <gmock/gmock.h>
 #include <dlfcn.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <algorithm>
 #include <filesystem>
@@ -156,4 +157,26 @@ TEST_F(LibretroTest, StartBeginsThePauseAndExitShutsTheCoreDown) {
     frontend_.run();
     EXPECT_EQ(frontend_.frame, last);
     EXPECT_EQ(frontend_.sound.size(), size_t(2 * AUDIO_FRAME_SAMPLES));
+}
+
+// Everything the core says goes to the frontend's log; standard output stays the frontend's own.
+TEST_F(LibretroTest, SaysEverythingThroughTheLogAndNothingOnStandardOutput) {
+    const std::string out_path = dir_ + "/stdout.txt";
+    fflush(stdout);
+    const int saved = dup(1);
+    ASSERT_GE(saved, 0);
+    FILE *out = fopen(out_path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    dup2(fileno(out), 1);
+    start("");
+    play({{20, nothing()}, {1, pointer_input(95, 176, 1)}, {1, nothing()}, {10, nothing()}});
+    const uint8_t junk[16] = {};
+    frontend_.core.unserialize(junk, sizeof junk);
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    fclose(out);
+    EXPECT_EQ(fs::file_size(out_path), 0u);
+    EXPECT_THAT(frontend_.log, Contains(::testing::HasSubstr("will not be kept")));
+    EXPECT_THAT(frontend_.log, Contains(::testing::HasSubstr("save state refused")));
 }
