@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The core in RetroArch's window under a virtual X display (gl video, x input): a whole game played
-# with the mouse through RetroArch's own input, ending with SCORE.DAT in the save folder.
+# with the mouse through RetroArch's own input, ending with SCORE.DAT in the save folder; then
+# RetroArch started again and a second game ranked beside the first.
 # Usage: retroarch_mouse.sh RETROARCH CORE
 set -euo pipefail
 retroarch=$1 core=$2
@@ -36,10 +37,18 @@ pause_nonactive = "false"
 menu_driver = "null"
 video_font_enable = "false"
 CFG
-(cd "$work/run" && exec "$retroarch" --verbose --config "$work/retroarch.cfg" -L "$core") >"$work/retroarch.log" 2>&1 &
-player_pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name 'RetroArch' 2>/dev/null | head -n1) || true
-[ -n "$wid" ] || fail "no RetroArch window appeared"
+# start_retroarch: a fresh log, the window found; stop_retroarch: ended (by us, its starter).
+start_retroarch() {
+    (cd "$work/run" && exec "$retroarch" --verbose --config "$work/retroarch.cfg" -L "$core") >"$work/retroarch.log" 2>&1 &
+    player_pid=$!
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$player_pid" --name 'RetroArch' 2>/dev/null | head -n1) || true
+    [ -n "$wid" ] || fail "no RetroArch window appeared"
+}
+stop_retroarch() {
+    kill "$player_pid" 2>/dev/null || true
+    wait "$player_pid" 2>/dev/null || true
+    player_pid=
+}
 
 # wait_for TEXT [SECONDS]: until the log holds TEXT, RetroArch still running.
 wait_for() {
@@ -67,15 +76,28 @@ tap() {
     fail "the release at $1, $2 never reached the game"
 }
 
-wait_for "screen 0 from frame"
-tap 95 176                     # sound OFF
-wait_for "screen 1 from frame"
-tap 120 100                    # the attract skip
-wait_for "screen 6 from frame"
-tap 120 165                    # GAME START
-wait_for "screen 8 from frame" # the battle, left alone until the ship is lost
-wait_for "screen 10 from frame" 240
+play_game() {
+    wait_for "screen 0 from frame"
+    tap 95 176                     # sound OFF
+    wait_for "screen 1 from frame"
+    tap 120 100                    # the attract skip
+    wait_for "screen 6 from frame"
+    tap 120 165                    # GAME START
+    wait_for "screen 8 from frame" # the battle, left alone until the ship is lost
+    wait_for "screen 10 from frame" 240
+}
+# ranked ROW: the ranking's row ROW has a date, so a game was entered there.
+ranked() { [ "$(od -An -tu1 -j $(($1 * 20)) -N1 "$ranking" | tr -d ' ')" != 0 ]; }
+
 ranking=$work/saves/talven/SCORE.DAT
-for _ in $(seq 100); do [ -s "$ranking" ] && break; sleep 0.05; done
+start_retroarch
+play_game
 [ "$(stat -c %s "$ranking" 2>/dev/null || echo none)" = 320 ] || fail "no 320-byte SCORE.DAT in the save folder after the game"
-echo "retroarch mouse: a whole game with the mouse; SCORE.DAT first row (level, score):$(od -An -tu4 -j12 -N8 "$ranking")"
+ranked 0 && ! ranked 1 || fail "the first game is not the one row of the ranking"
+stop_retroarch
+
+# The scores survive a restart of the frontend: the second game reads the ranking and adds its row.
+start_retroarch
+play_game
+ranked 0 && ranked 1 || fail "after a restart and a second game the ranking does not hold both"
+echo "retroarch mouse: two games with the mouse, RetroArch started again between them; both ranked"
