@@ -4,6 +4,8 @@
 #include <string.h>
 #include <vector>
 #include "runtime/audio/audio.h"
+#include "runtime/common/number.h"
+#include "runtime/common/options.h"
 #include "tools/sound_sheet/measure.h"
 #include "tools/sound_sheet/sheet.h"
 #include "tools/sound_sheet/wav_reader.h"
@@ -27,17 +29,20 @@ void print_figures(const char *name, const SoundFigures &f) {
            100.0 * f.limited);
 }
 
+// "N,N,...": effect numbers in the one number syntax.
 bool parse_effects(const char *list, std::vector<int32_t> *effects) {
     effects->clear();
-    for (const char *p = list; *p;) {
-        char *end;
-        long v = strtol(p, &end, 10);
-        if (end == p || v < 0 || v >= AUDIO_EFFECTS || (*end && *end != ','))
+    for (const char *p = list;;) {
+        const char *comma = strchr(p, ',');
+        const size_t length = comma ? static_cast<size_t>(comma - p) : strlen(p);
+        int64_t v;
+        if (!parse_number(p, length, 0, AUDIO_EFFECTS - 1, &v))
             return false;
         effects->push_back((int32_t)v);
-        p = *end ? end + 1 : end;
+        if (!comma)
+            return true;
+        p = comma + 1;
     }
-    return !effects->empty();
 }
 
 // How many game frames (735 samples) had a sample the limiter bent.
@@ -61,30 +66,35 @@ int main(int argc, char **argv) {
         effects.push_back(e);
     std::vector<const char *> wavs;
     int32_t ms_per_px = 4;
+    static const OptionName kNames[] = {{"--help", 0}, {"--effects", 1}, {"--scale", 1}, {"--wav", 1}};
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--help")) {
+        if (argv[i][0] != '-' && !out) {
+            out = argv[i];
+            continue;
+        }
+        size_t which = 0;
+        const char *value = nullptr;
+        char why[512];
+        if (!next_option(argc, argv, &i, kNames, sizeof kNames / sizeof kNames[0], &which, &value, why, sizeof why)) {
+            fprintf(stderr, "talven-sound-sheet: %s\n%s", why, kUsage);
+            return 2;
+        }
+        if (which == 0) {
             fputs(kUsage, stdout);
             return 0;
-        } else if (!strcmp(argv[i], "--effects") && i + 1 < argc) {
-            if (!parse_effects(argv[++i], &effects)) {
-                fprintf(stderr, "talven-sound-sheet: bad effect list '%s' (numbers 0 to %d)\n", argv[i],
+        } else if (which == 1) {
+            if (!parse_effects(value, &effects)) {
+                fprintf(stderr, "talven-sound-sheet: bad effect list '%s' (numbers 0 to %d)\n", value,
                         AUDIO_EFFECTS - 1);
                 return 2;
             }
-        } else if (!strcmp(argv[i], "--scale") && i + 1 < argc) {
-            char *end;
-            ms_per_px = (int32_t)strtol(argv[++i], &end, 10);
-            if (*end || ms_per_px < 1 || ms_per_px > 20) {
-                fprintf(stderr, "talven-sound-sheet: bad scale '%s' (1 to 20 ms a pixel)\n", argv[i]);
+        } else if (which == 2) {
+            if (!parse_number32(value, 1, 20, &ms_per_px)) {
+                fprintf(stderr, "talven-sound-sheet: bad scale '%s' (1 to 20 ms a pixel)\n", value);
                 return 2;
             }
-        } else if (!strcmp(argv[i], "--wav") && i + 1 < argc) {
-            wavs.push_back(argv[++i]);
-        } else if (argv[i][0] != '-' && !out) {
-            out = argv[i];
         } else {
-            fprintf(stderr, "talven-sound-sheet: unknown option '%s'\n%s", argv[i], kUsage);
-            return 2;
+            wavs.push_back(value);
         }
     }
 
