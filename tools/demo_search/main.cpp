@@ -1,6 +1,8 @@
 // talven-demo-search: searches a demo play and writes it as the demo data (little-endian int16 per frame).
 #include <stdio.h>
 #include <chrono>
+#include <vector>
+#include "runtime/common/output_file.h"
 #include "tools/demo_search/replay.h"
 #include "tools/demo_search/search.h"
 
@@ -16,19 +18,15 @@ int main(int argc, char **argv) {
         fprintf(stderr, "talven-demo-search: no play found that keeps the ship alive; %s not written\n", argv[1]);
         return 1;
     }
-    FILE *out = fopen(argv[1], "wb");
-    if (!out) {
-        fprintf(stderr, "talven-demo-search: cannot write %s\n", argv[1]);
-        return 1;
-    }
+    std::vector<uint8_t> bytes;
     for (int16_t v : r.inputs) {
-        const uint8_t bytes[2] = {(uint8_t)(v & 0xFF), (uint8_t)((uint16_t)v >> 8)};
-        fwrite(bytes, 1, 2, out);
+        bytes.push_back((uint8_t)(v & 0xFF));
+        bytes.push_back((uint8_t)((uint16_t)v >> 8));
     }
-    // A write that failed part-way is remembered by the stream; the close reports only the last flush.
-    const bool failed = ferror(out) != 0;
-    if (fclose(out) != 0 || failed) {
-        fprintf(stderr, "talven-demo-search: cannot write %s\n", argv[1]);
+    // Put in place whole, so a failed write never leaves a cut demo in the assets.
+    char why[4400];
+    if (!output_write_whole(argv[1], bytes.data(), bytes.size(), why, sizeof why)) {
+        fprintf(stderr, "talven-demo-search: %s\n", why);
         return 1;
     }
     printf("%s: %zu frames, ship alive, %d hits (%d of %d enemies), %d charges dropped, %d missed, level %d; "
