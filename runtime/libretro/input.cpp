@@ -5,6 +5,8 @@ static int32_t pad_button(unsigned id) {
     return g_frontend.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0;
 }
 
+// The same 13 reads every frame, in this order: recorded input movies hold one value per read, and
+// tools/libretro_movie writes them in this order.
 PanelFrame input_read(void) {
     PadInput pad{};
     PointerInput pointer{};
