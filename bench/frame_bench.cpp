@@ -75,6 +75,7 @@ void copies(benchmark::State &state, SpanId id, RtCopyPath path) {
         return;
     }
     for (auto _ : state) {
+        restore_span(*span); // the caches as the frames meet them, after a restore
         const double t0 = bench_now();
         replay_copies(*span);
         state.SetIterationTime(bench_now() - t0);
@@ -131,6 +132,7 @@ void copy_rows(benchmark::State &state, SpanId id) {
     memset(sprites, 0, sizeof sprites);
     memset(background, 0, sizeof background);
     for (auto _ : state) {
+        restore_span(*span); // the caches as the frames meet them, after a restore
         const double t0 = bench_now();
         for (const Row &r : rows) {
             memcpy(r.dst, r.src, r.bytes);
@@ -163,6 +165,7 @@ void copy_floor(benchmark::State &state, SpanId id) {
         }
     }
     for (auto _ : state) {
+        restore_span(*span); // the caches as the frames meet them, after a restore
         const double t0 = bench_now();
         for (int64_t left = bytes; left > 0;) {
             const size_t n = static_cast<size_t>(std::min<int64_t>(left, sizeof to));

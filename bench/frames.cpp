@@ -14,6 +14,11 @@ namespace {
 
 const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
+// The full battle's start, for its light restore.
+BattleBlock g_full_block;
+uint32_t g_full_score;
+uint64_t g_full_rand;
+
 int32_t scene_now(void) {
     GameView view;
     read_game_view(&view);
@@ -121,7 +126,10 @@ const char *make_span(SpanId id, FrameSpan *span) {
     bench_power_on();
     if (id == SPAN_FULL_BATTLE) {
         fill_pools();
-        *span = FrameSpan{save_state(), 1, 1, 200, 100, {}, 0, 0};
+        g_full_block = g_battle;
+        g_full_score = g_score;
+        g_full_rand = rt_rand_state();
+        *span = FrameSpan{save_state(), 1, 1, 200, 100, {}, 0, 0, true};
         return record_span(span) ? nullptr : "the full battle frame did not repeat";
     }
     // The sound choice (ON), then the attract sequence from its start, untouched.
@@ -160,7 +168,17 @@ const FrameSpan *frame_span(SpanId id, const char **why) {
     return failed[id] ? nullptr : &spans[id];
 }
 
-void restore_span(const FrameSpan &span) { game_snapshot_load(span.start.data(), span.start.size(), nullptr, 0); }
+void restore_span(const FrameSpan &span) {
+    if (span.battle_only) {
+        g_battle = g_full_block;
+        g_score = g_full_score;
+        g_scene = SCENE_BATTLE;
+        g_attract = 0;
+        rt_set_rand_state(g_full_rand);
+        return;
+    }
+    game_snapshot_load(span.start.data(), span.start.size(), nullptr, 0);
+}
 
 void run_frames(const FrameSpan &span) {
     for (int32_t f = 0; f < span.frames; f++) {

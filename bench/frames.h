@@ -12,6 +12,9 @@ struct FrameSpan {
     std::vector<std::vector<RtCall>> copies; // each frame's sheet copies, in call order
     uint64_t picture = 0;                    // the shown frame after the span
     int64_t copied_pixels = 0;               // pixels the copies land on, clipped
+    // Restored by the battle block and the random sequence alone: a one-frame span timed after a
+    // whole snapshot's restore would meet caches the restore has just filled with other things.
+    bool battle_only = false;
 };
 
 enum SpanId {
