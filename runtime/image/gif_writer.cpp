@@ -29,6 +29,9 @@ struct ImageGif {
     std::vector<uint8_t> pending_pixels; // pw * ph indices
 };
 
+// A frame's delay is a 16-bit count of hundredths of a second (about 11 minutes).
+constexpr int32_t GIF_MAX_DELAY_CS = 65535;
+
 int32_t image_gif_delay_cs(int32_t frame) {
     return frame % 3 == 2 ? 1 : 2;
 }
@@ -159,8 +162,11 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
                 }
         }
         if (x1 < 0) { // nothing changed: the picture stays up longer
-            gif->pending_delay += delay;
-            return 1;
+            if (gif->pending_delay + delay <= GIF_MAX_DELAY_CS) {
+                gif->pending_delay += delay;
+                return 1;
+            }
+            x0 = y0 = x1 = y1 = 0; // the delay field is full: one unchanged pixel carries the time on
         }
     }
     if (!flush_pending(gif, msg, n))

@@ -180,4 +180,29 @@ TEST_F(Images, GifOfIdenticalFramesIsOneImageOfTheirWholeTime) {
     EXPECT_EQ(shown.delays[0], 100);
 }
 
+// A still picture longer than a frame's 16-bit delay (655.35 s) goes on in further images that
+// change nothing, instead of a delay that wraps round to a few seconds.
+TEST_F(Images, AStillPictureLongerThanOneDelayKeepsItsWholeTime) {
+    std::vector<uint8_t> pal = test_palette(0), frame(8 * 8, 1);
+    ImageGif *gif = image_gif_open(path("c.gif").c_str(), 8, 8, pal.data(), nullptr, 0);
+    ASSERT_NE(gif, nullptr);
+    const int32_t frames = 100000; // 27 minutes at 60 frames a second
+    int32_t total = 0;
+    for (int32_t i = 0; i < frames; i++) {
+        ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, nullptr, 0), 1);
+        total += image_gif_delay_cs(i);
+    }
+    ASSERT_EQ(image_gif_close(gif, nullptr, 0), 1);
+    Shown shown = read_gif(path("c.gif"));
+    int32_t shown_total = 0;
+    for (int32_t d : shown.delays) {
+        EXPECT_LE(d, 65535);
+        shown_total += d;
+    }
+    EXPECT_EQ(shown_total, total);
+    EXPECT_EQ(shown.delays.size(), 3u); // 166,667 hundredths: two full delays and the rest
+    for (size_t i = 0; i < shown.rgb.size(); i++)
+        EXPECT_EQ(shown.rgb[i], shown.rgb[0]) << "the picture never changes, image " << i;
+}
+
 } // namespace
