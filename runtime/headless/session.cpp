@@ -1,7 +1,6 @@
 // One headless run: prepares the data directory and assets, drives the frames, writes PNG, GIF and WAV.
 #include "runtime/headless/session.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>

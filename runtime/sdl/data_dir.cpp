@@ -1,11 +1,8 @@
 // Data directory rules: the XDG location, creating it, probing that it takes writes.
 #include "runtime/sdl/data_dir.h"
 #include "runtime/common/directories.h"
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 static int32_t put_path(char *path, size_t size, const char *a, const char *b) {
