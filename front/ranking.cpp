@@ -28,6 +28,11 @@ static void draw_rank_row(int32_t i) {
     put_text(4, y, "%2d.%8u0 %02d : %s", i + 1, row->score, wrap_add(row->level, 1), row->date);
 }
 
+// The ranking's saved touch is cleared after every tap, and when the ranking or result screen
+// opens: a finger held down on the retry-ready screen (which ignores taps) must not carry over
+// and lift as a tap on the next one.
+static void clear_ranking_touch(void) { memset(&g_ranking_touch, 0, sizeof g_ranking_touch); }
+
 int32_t draw_ranking(void) {
     TouchState t;
     int32_t tap = read_tap(&g_ranking_touch, &t, TAP_FORM_B);
@@ -44,7 +49,7 @@ int32_t draw_ranking(void) {
     }
     draw_status();
     if (tap) {
-        memset(&g_ranking_touch, 0, sizeof g_ranking_touch);
+        clear_ranking_touch();
         return 1;
     }
     return 0;
@@ -53,6 +58,7 @@ int32_t draw_ranking(void) {
 int32_t scene_ranking(void) {
     if (g_frame == 0) {
         fill_background();
+        clear_ranking_touch();
     }
     if (draw_ranking()) {
         zol_eff(15);
@@ -67,6 +73,7 @@ int32_t scene_ranking(void) {
 int32_t scene_result(void) {
     if (g_frame == 0) {
         zol_clear(5);
+        clear_ranking_touch();
     }
     if (draw_ranking()) {
         reset_battle();

@@ -82,3 +82,23 @@ TEST_F(GetReadyTest, ATapDuringRetryReadyIsUsedUpThere) {
     EXPECT_EQ(run_until_leaves(SCENE_RETRY_READY, 100), 30);
     EXPECT_EQ(g_scene, SCENE_BATTLE);
 }
+
+// A finger still down when retry-ready hands over steers the new battle; its release there is no
+// tap on the ranking screens that come after, which each begin with no touch of their own.
+TEST_F(GetReadyTest, AFingerHeldIntoTheBattleIsNoTapOnTheNextRankingScreen) {
+    const int32_t next_screens[] = {SCENE_RESULT, SCENE_RANKING};
+    for (int32_t next : next_screens) {
+        enter(SCENE_RETRY_READY);
+        for (int32_t n = 0; n < 40 && g_scene == SCENE_RETRY_READY; n++) {
+            frame(1, 120, 200);
+        }
+        ASSERT_EQ(g_scene, SCENE_BATTLE) << next;
+        frame(0, 0, 0); // lifted in the battle: a charge, not a tap
+        enter(next);
+        EXPECT_EQ(run_until_leaves(next, 60), 60) << next;
+        EXPECT_TRUE(effects().empty()) << next;
+        frame(1, 10, 10);
+        frame(0, 0, 0);
+        EXPECT_NE(g_scene, next) << next; // a real tap still leaves
+    }
+}
