@@ -165,7 +165,13 @@ const FrameSpan *frame_span(SpanId id, const char **why) {
         made[id] = true;
     }
     *why = failed[id];
-    return failed[id] ? nullptr : &spans[id];
+    if (failed[id]) {
+        return nullptr;
+    }
+    // Whatever ran since, the game stands at the span's start again, wholly, so that the light
+    // restore of a battle-only span finds everything else as it was.
+    game_snapshot_load(spans[id].start.data(), spans[id].start.size(), nullptr, 0);
+    return &spans[id];
 }
 
 void restore_span(const FrameSpan &span) {

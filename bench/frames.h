@@ -31,7 +31,7 @@ void bench_power_on(void);
 // Pixels a recorded copy lands on after clipping to the screen and the sheet (none for a bad bank).
 int64_t clipped_pixels(const RtCall &copy);
 
-// Made on first use; null with a reason in *why when the game did not get where the span starts.
+// Made on first use, and on every call the game set wholly at the span's start; null with a reason in *why when the game did not get where the span starts.
 const FrameSpan *frame_span(SpanId id, const char **why);
 
 // Restores the span's start; runs its frames from there.
