@@ -1,7 +1,9 @@
 // The save folder a front end chooses: files read from and written there, or kept nowhere.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "save/save.h"
 #include "save/save_file.h"
 #include "state/state.h"
@@ -39,7 +41,13 @@ TEST_F(SaveFolderTest, TheFilesLiveInTheChosenFolderAndNotInTheWorkingDirectory)
     EXPECT_EQ(fs::file_size(folder_ + "/SCORE.DAT"), sizeof g_ranking);
     EXPECT_TRUE(read_file("SCORE.DAT").empty());
     EXPECT_EQ(read_file("CONFIG.DAT"), std::string(16, '\0'));
-    EXPECT_FALSE(fs::exists(folder_ + "/SCORE.DAT.tmp"));
+    // Nothing but the two files is left in the folder: no temporary file of either save.
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"CONFIG.DAT", "SCORE.DAT"}));
 }
 
 TEST_F(SaveFolderTest, NoFolderReadsNothingAndWritesNothing) {
