@@ -4,21 +4,21 @@
 #include "state/battle_block.h"
 
 // The ship's size, its travel and the charges' fall, shared with tools that predict the battle.
-constexpr int32_t SHIP_W = 24;        // the ship's picture and its box against shots
+constexpr int32_t SHIP_W = 24; // the ship's picture and its box against shots
 constexpr int32_t SHIP_H = 16;
-constexpr int32_t SHIP_MAX_X = 216;   // the ship's left edge never passes this (screen 240 - SHIP_W)
-constexpr int32_t SHIP_MAX_STEP = 3;  // pixels a frame
-constexpr int32_t CHARGE_SINK = 5;    // pixels a frame
-constexpr int32_t SEA_FLOOR_Y = 298;  // a charge below this bursts on the floor
+constexpr int32_t SHIP_MAX_X = 216;  // the ship's left edge never passes this (screen 240 - SHIP_W)
+constexpr int32_t SHIP_MAX_STEP = 3; // pixels a frame
+constexpr int32_t CHARGE_SINK = 5;   // pixels a frame
+constexpr int32_t SEA_FLOOR_Y = 298; // a charge below this bursts on the floor
 
 // The field and what moves on it.
 constexpr int32_t SURFACE_Y = 100;      // the surface line: above it is air, below it the sea
 constexpr int32_t HOPPER_FLOOR_Y = 290; // where hoppers rest and start
 constexpr int32_t CHARGE_W = 8;         // a charge's picture and hit box
 constexpr int32_t CHARGE_H = 16;
-constexpr int32_t CHARGE_DROP_DX = 8;   // a dropped charge starts here from the ship's corner
+constexpr int32_t CHARGE_DROP_DX = 8; // a dropped charge starts here from the ship's corner
 constexpr int32_t CHARGE_DROP_DY = 16;
-constexpr int32_t RELOAD_PASSES = 60;   // a submarine's or an aircraft's passes between two shots
+constexpr int32_t RELOAD_PASSES = 60; // a submarine's or an aircraft's passes between two shots
 
 enum EnemyType : int32_t {
     ENEMY_SUBMARINE_WEST = 0,

@@ -44,25 +44,16 @@ enum LeaperPhase : int32_t {
 
 static bool stage_ends(Actor *e, StageCount count) {
     switch (count) {
-    case COUNT_DOWN:
-        e->timer = wrap_sub(e->timer, 1);
-        return e->timer == 0;
-    case COUNT_8:
-        e->timer = (e->timer + 1) % 8;
-        return e->timer == 0;
-    case COUNT_8_HIGH:
-        e->timer = (e->timer + 1) % 8;
-        return e->timer == 0 && e->y < LEAP_HEIGHT_Y;
-    case COUNT_16:
-        e->timer = (e->timer + 1) % 16;
-        return e->timer == 0;
+    case COUNT_DOWN: e->timer = wrap_sub(e->timer, 1); return e->timer == 0;
+    case COUNT_8: e->timer = (e->timer + 1) % 8; return e->timer == 0;
+    case COUNT_8_HIGH: e->timer = (e->timer + 1) % 8; return e->timer == 0 && e->y < LEAP_HEIGHT_Y;
+    case COUNT_16: e->timer = (e->timer + 1) % 16; return e->timer == 0;
     case COUNT_SUBMERGED:
         if (e->y > SURFACE_Y) {
             e->timer = wrap_add(e->timer, 1);
         }
         return e->timer == e->extra;
-    case COUNT_NONE:
-        return false;
+    case COUNT_NONE: return false;
     }
     return false;
 }

@@ -2,7 +2,6 @@
 #include "battle/battle.h"
 #include "host/zol.h"
 
-
 void update_ship(void) {
     if (g_death != 0) {
         if (g_death == 1) {

@@ -197,18 +197,10 @@ void replay_copies(const FrameSpan &span) {
         for (const RtCall &c : frame) {
             const int32_t *a = c.args;
             switch (c.op) {
-            case RT_OP_PUTSP:
-                zol_putSP(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-                break;
-            case RT_OP_PUTSPM:
-                zol_putSPM(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-                break;
-            case RT_OP_PUTBG:
-                zol_putBG(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-                break;
-            default:
-                zol_putBG2(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-                break;
+            case RT_OP_PUTSP: zol_putSP(a[0], a[1], a[2], a[3], a[4], a[5], a[6]); break;
+            case RT_OP_PUTSPM: zol_putSPM(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); break;
+            case RT_OP_PUTBG: zol_putBG(a[0], a[1], a[2], a[3], a[4], a[5], a[6]); break;
+            default: zol_putBG2(a[0], a[1], a[2], a[3], a[4], a[5], a[6]); break;
             }
         }
     }

@@ -17,12 +17,7 @@ struct FrameSpan {
     bool battle_only = false;
 };
 
-enum SpanId {
-    SPAN_FULL_BATTLE,
-    SPAN_ATTRACT,
-    SPAN_DEMO_PLAY,
-    SPAN_COUNT
-};
+enum SpanId { SPAN_FULL_BATTLE, SPAN_ATTRACT, SPAN_DEMO_PLAY, SPAN_COUNT };
 
 // The machine as bench_machine leaves it and the module as it stood after its first start, so
 // what ran before leaves no trace.

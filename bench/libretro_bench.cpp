@@ -42,15 +42,18 @@ std::vector<uint8_t> &state(void) {
 
 void BM_LibretroSerialize(benchmark::State &s) {
     TestFrontend &f = core();
-    for (auto _ : s) benchmark::DoNotOptimize(f.core.serialize(state().data(), state().size()));
+    for (auto _ : s)
+        benchmark::DoNotOptimize(f.core.serialize(state().data(), state().size()));
     s.counters["bytes"] = double(state().size());
 }
 BENCHMARK(BM_LibretroSerialize);
 
 void BM_LibretroUnserialize(benchmark::State &s) {
     TestFrontend &f = core();
-    if (!f.core.serialize(state().data(), state().size())) s.SkipWithError("no state");
-    for (auto _ : s) benchmark::DoNotOptimize(f.core.unserialize(state().data(), state().size()));
+    if (!f.core.serialize(state().data(), state().size()))
+        s.SkipWithError("no state");
+    for (auto _ : s)
+        benchmark::DoNotOptimize(f.core.unserialize(state().data(), state().size()));
 }
 BENCHMARK(BM_LibretroUnserialize);
 

@@ -51,8 +51,13 @@ public:
             if (pair.goal > 0) {
                 snprintf(goal, sizeof goal, "%.2f", pair.goal);
             }
-            printf("%-34s %10.2fus %10.2fus %7.2fx %6s  %s\n", pair.figure.c_str(), figure->second * 1e6, floor * 1e6,
-                   figure->second / floor, goal, pair.what.c_str());
+            printf("%-34s %10.2fus %10.2fus %7.2fx %6s  %s\n",
+                   pair.figure.c_str(),
+                   figure->second * 1e6,
+                   floor * 1e6,
+                   figure->second / floor,
+                   goal,
+                   pair.what.c_str());
         }
     }
 

@@ -11,10 +11,10 @@
 #include "state/arith.h"
 
 constexpr int32_t CONFIG_ROWS = 4;
-constexpr int32_t ROW_TOP = 50;      // row 0's band; each next row 40 lower
+constexpr int32_t ROW_TOP = 50; // row 0's band; each next row 40 lower
 constexpr int32_t ROW_BOTTOM = 77;
 constexpr int32_t ROW_PITCH = 40;
-constexpr int32_t VALUE_LEFT = 124;  // selection frame of value 0; value 1 is 60 further right
+constexpr int32_t VALUE_LEFT = 124; // selection frame of value 0; value 1 is 60 further right
 constexpr int32_t VALUE_RIGHT = 173;
 constexpr int32_t VALUE_PITCH = 60;
 

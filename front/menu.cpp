@@ -10,7 +10,7 @@
 constexpr int32_t MENU_BUTTONS = 3;
 constexpr int32_t MENU_LEFT = 50;
 constexpr int32_t MENU_RIGHT = 190;
-constexpr int32_t MENU_TOP = 150;     // button 0; each next one 40 lower
+constexpr int32_t MENU_TOP = 150; // button 0; each next one 40 lower
 constexpr int32_t MENU_HEIGHT = 32;
 constexpr int32_t MENU_PITCH = 40;
 constexpr int32_t MENU_BANDS = 8;

@@ -8,13 +8,13 @@
 // One button of the choice: its outer outline's sides (the inner one and the fill
 // stand 2 and 3 pixels inside) and what a tap on it sets.
 struct SoundButton {
-    int32_t x1, x2;   // outer outline, left and right
-    int32_t mute;     // passed to zol_setmute
-    int32_t sound;    // stored in the sound setting
+    int32_t x1, x2; // outer outline, left and right
+    int32_t mute;   // passed to zol_setmute
+    int32_t sound;  // stored in the sound setting
 };
 
 static const SoundButton SOUND_BUTTONS[2] = {
-    {76, 114, 1, 0}, // OFF
+    {76, 114, 1, 0},  // OFF
     {124, 162, 0, 1}, // ON
 };
 

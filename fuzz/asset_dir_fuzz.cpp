@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_clear_scratch_dir();
     const std::string &dir = fuzz_scratch_dir();
     for (const std::string &piece : fuzz_split(data, size, '\x1E', 16)) {
-        if (piece.empty()) continue;
+        if (piece.empty())
+            continue;
         const AssetFile &file = kAssetFiles[static_cast<uint8_t>(piece[0]) % kAssetFileCount];
         fuzz_write_file(dir + "/" + file.name, reinterpret_cast<const uint8_t *>(piece.data()) + 1, piece.size() - 1);
     }

@@ -1,11 +1,11 @@
 // Fuzz harness: demo data as the demo play reads it, whatever its length: the input becomes data
 // slot 0, and a battle runs in the attract sequence on it until the death sequence ends, the demo
 // runs out (the title then takes over) or 1600 frames have passed.
-#include "fuzz/fuzz_support.h"
 #include "battle/battle.h"
-#include "scene/scene.h"
-#include "scene/battle_start.h"
+#include "fuzz/fuzz_support.h"
 #include "save/save_file.h"
+#include "scene/battle_start.h"
+#include "scene/scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_reset_game();
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     start_battle(&start);
     g_attract = 1;
     for (int32_t f = 0; f < 1600 && g_scene == SCENE_BATTLE; f++) {
-        if (!rt_frame()) break;
+        if (!rt_frame())
+            break;
         fuzz_check_game_state("demo play");
     }
     rt_stop();

@@ -1,10 +1,10 @@
 // Shared pieces of the fuzz harnesses and the soak.
 #include "fuzz/fuzz_support.h"
+#include <filesystem>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
-#include <filesystem>
 #include "battle/battle.h"
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
@@ -18,7 +18,8 @@ const RtModule kFuzzModule = {zol_init, zol_loop, zol_pause, zol_term, read_game
 // 14-MAR-2026 09:26:53 UTC, whatever the machine's clock says.
 static time_t fixed_clock(time_t *out) {
     const time_t now = 1773480413;
-    if (out) *out = now;
+    if (out)
+        *out = now;
     return now;
 }
 
@@ -31,7 +32,8 @@ void fuzz_reset_game(void) {
     rt_reset();
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
         const StateEntry &e = STATE_TABLE[i];
-        if (e.owner == STATE_MODULE && e.kind != STATE_WIRING) memset(e.address, 0, e.size);
+        if (e.owner == STATE_MODULE && e.kind != STATE_WIRING)
+            memset(e.address, 0, e.size);
     }
     g_save_clock = fixed_clock;
     g_save_localtime = fixed_calendar;
@@ -78,7 +80,8 @@ void fuzz_write_file(const std::string &path, const uint8_t *data, size_t size) 
 }
 
 static void check(const char *where, const char *what, long long value, long long lo, long long hi) {
-    if (value < lo || value > hi) out_of_range(where, what, value);
+    if (value < lo || value > hi)
+        out_of_range(where, what, value);
 }
 
 void fuzz_check_game_state(const char *where) {
@@ -93,10 +96,13 @@ void fuzz_check_game_state(const char *where) {
     check(where, "enemy ring", g_battle.enemy_next, 0, ENEMY_SLOTS - 1);
     check(where, "explosion ring", g_battle.explosion_next, 0, EXPLOSION_SLOTS - 1);
     for (const Actor &e : g_battle.enemies)
-        if (e.active) check(where, "enemy type", e.type, 0, ENEMY_TYPES - 1);
+        if (e.active)
+            check(where, "enemy type", e.type, 0, ENEMY_TYPES - 1);
     for (const Actor &s : g_battle.shots)
-        if (s.active) check(where, "shot type", s.type, 0, SHOT_TYPES - 1);
-    if (view.scene == SCENE_BATTLE) check(where, "ship x", g_battle.ship_x, 0, SHIP_MAX_X);
+        if (s.active)
+            check(where, "shot type", s.type, 0, SHOT_TYPES - 1);
+    if (view.scene == SCENE_BATTLE)
+        check(where, "ship x", g_battle.ship_x, 0, SHIP_MAX_X);
     check(where, "paused", rt_paused(), 0, 1);
 }
 

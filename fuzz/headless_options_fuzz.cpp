@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<std::string> args = fuzz_split(data, size, '\0', 64);
     std::vector<const char *> argv = {"talven-headless"};
-    for (const std::string &a : args) argv.push_back(a.c_str());
+    for (const std::string &a : args)
+        argv.push_back(a.c_str());
     HeadlessOptions options;
     std::string error;
     if (!parse_options(static_cast<int>(argv.size()), argv.data(), &options, &error) && error.empty()) {

@@ -16,7 +16,9 @@ static void seed(const char *harness, const char *name, const std::string &bytes
     fuzz_write_file(path, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
 }
 
-static std::string bytes_of(const void *data, size_t size) { return std::string(static_cast<const char *>(data), size); }
+static std::string bytes_of(const void *data, size_t size) {
+    return std::string(static_cast<const char *>(data), size);
+}
 
 int main(int argc, char **argv) {
     if (argc != 2) {
@@ -27,10 +29,20 @@ int main(int argc, char **argv) {
     const std::string demo = bytes_of(kBuiltinDemo, kBuiltinDemoSize);
 
     // Asset folders: a palette, a font cell and the demo; then a palette alone with a bad line.
-    seed("asset_dir", "palette_font_demo.bin",
-         std::string("\x00" "5 10 20 30\n7 1 2 3\n", 19) + "\x1E" + "\x01" "sheet 0\nkey # 7\ncell A 8 8 2 1\n#.\n" +
+    seed("asset_dir",
+         "palette_font_demo.bin",
+         std::string("\x00"
+                     "5 10 20 30\n7 1 2 3\n",
+                     19) +
+             "\x1E" +
+             "\x01"
+             "sheet 0\nkey # 7\ncell A 8 8 2 1\n#.\n" +
              "\x1E" + "\x0A" + demo);
-    seed("asset_dir", "bad_palette.bin", std::string("\x00" "1 2 3\n", 7));
+    seed("asset_dir",
+         "bad_palette.bin",
+         std::string("\x00"
+                     "1 2 3\n",
+                     7));
 
     // Saved files: a sorted ranking and settings, then taps through the screens.
     RankEntry rows[RANK_ROWS] = {};
@@ -41,7 +53,8 @@ int main(int argc, char **argv) {
     }
     const Config config = {1, 1, 0, 1};
     const std::string taps = "\x78\x64\x78\x84\x78\xA5\x3C\x50\xB4\x50\x78\xF0";
-    seed("saved_files", "ranking_config_taps.bin",
+    seed("saved_files",
+         "ranking_config_taps.bin",
          bytes_of(rows, sizeof rows) + "\x1F" + "\x1E" + bytes_of(&config, sizeof config) + "\x1E" + taps);
     seed("saved_files", "short_files.bin", bytes_of(rows, 40) + "\x1E" + bytes_of(&config, 8) + "\x1E" + taps);
     seed("saved_files", "garbage.bin", std::string(320, '\xFF') + "\x1E" + std::string(16, '\x7F'));
@@ -65,7 +78,8 @@ int main(int argc, char **argv) {
     // a battle sealed with a fresh checksum, and a whole buffer that is no snapshot.
     seed("snapshot", "unchanged.bin", std::string("\x00", 1));
     seed("snapshot", "raw_header.bin", std::string("\x01TLVNSNAP\x01\x00\x00\x00", 13));
-    seed("snapshot", "battle_sealed_edits.bin", std::string("\x06\x40\x00\x00\x07\x41\x00\x00\xFF\x00\x01\x00\x10", 13));
+    seed(
+        "snapshot", "battle_sealed_edits.bin", std::string("\x06\x40\x00\x00\x07\x41\x00\x00\xFF\x00\x01\x00\x10", 13));
     seed("snapshot", "damaged.bin", std::string("\x04\x20\x00\x00\x55", 5));
     return 0;
 }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Replay replay;
     std::string error;
     if (!replay_decode(data, size, &replay, &error)) {
-        if (error.empty()) abort();
+        if (error.empty())
+            abort();
         return 0;
     }
     const std::vector<uint8_t> again = replay_encode(replay);

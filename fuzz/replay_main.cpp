@@ -1,10 +1,10 @@
 // Runs a harness over the files of its corpus folders without libFuzzer, as a regression test.
-#include <stdint.h>
-#include <stdio.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdint.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         if (std::filesystem::is_directory(argv[i])) {
             for (const auto &entry : std::filesystem::directory_iterator(argv[i]))
-                if (entry.is_regular_file()) files.push_back(entry.path());
+                if (entry.is_regular_file())
+                    files.push_back(entry.path());
         } else {
             files.push_back(argv[i]);
         }

@@ -2,11 +2,11 @@
 // that show them (title, ranking, result, configuration) played with taps. The input is cut at
 // each 0x1E byte: SCORE.DAT, CONFIG.DAT (a missing piece is a missing file), then taps as x, y
 // byte pairs.
-#include "fuzz/fuzz_support.h"
 #include "battle/battle.h"
-#include "state/state.h"
+#include "fuzz/fuzz_support.h"
 #include "save/save_file.h"
 #include "scene/scene.h"
+#include "state/state.h"
 
 static void visit(int32_t scene, const std::string &taps, size_t *at) {
     g_scene = scene;
@@ -20,7 +20,8 @@ static void visit(int32_t scene, const std::string &taps, size_t *at) {
             *at += 2;
         }
         rt_set_touch(pressed, x, y);
-        if (!rt_frame()) return;
+        if (!rt_frame())
+            return;
         fuzz_check_game_state("saved files");
     }
 }

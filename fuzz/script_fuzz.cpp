@@ -15,11 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     int64_t counted = 0;
     for (const ScriptRun &run : script.runs) {
-        if (run.first != counted || run.count < 1) abort();
+        if (run.first != counted || run.count < 1)
+            abort();
         counted += run.count;
     }
-    if (counted != script.length || script.length > INT32_MAX) abort();
+    if (counted != script.length || script.length > INT32_MAX)
+        abort();
     for (int64_t f : {int64_t{0}, script.length / 2, script.length - 1, script.length, script.length + 1})
-        if (f >= 0) script_frame(script, static_cast<size_t>(f));
+        if (f >= 0)
+            script_frame(script, static_cast<size_t>(f));
     return 0;
 }

@@ -15,13 +15,16 @@
 // The snapshot header keeps its checksum at byte 24, over the bytes before it and the payload
 // after the 32-byte header.
 static void seal(std::vector<uint8_t> *s) {
-    if (s->size() < 32) return;
+    if (s->size() < 32)
+        return;
     uint64_t h = RT_HASH_BASIS;
     for (size_t i = 0; i < s->size(); i++) {
-        if (i >= 24 && i < 32) continue;
+        if (i >= 24 && i < 32)
+            continue;
         h = (h ^ (*s)[i]) * 1099511628211ull;
     }
-    for (int i = 0; i < 8; i++) (*s)[24 + i] = static_cast<uint8_t>(h >> (8 * i));
+    for (int i = 0; i < 8; i++)
+        (*s)[24 + i] = static_cast<uint8_t>(h >> (8 * i));
 }
 
 // A started game at the sound choice, or 400 frames into a battle.
@@ -29,8 +32,10 @@ static void start_game(bool battle) {
     fuzz_reset_game();
     set_save_folder(nullptr);
     rt_start(&kFuzzModule);
-    for (int32_t f = 0; f < 30; f++) rt_frame();
-    if (!battle) return;
+    for (int32_t f = 0; f < 30; f++)
+        rt_frame();
+    if (!battle)
+        return;
     const BattleStart start = {0, 0, 1, 0, 0};
     start_battle(&start);
     for (int32_t f = 0; f < 400; f++) {
@@ -53,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             const size_t place = (data[at] | data[at + 1] << 8 | data[at + 2] << 16) % input.size();
             input[place] = data[at + 3];
         }
-        if (mode & 2) seal(&input);
+        if (mode & 2)
+            seal(&input);
     }
     char error[256] = "";
     if (!game_snapshot_load(input.data(), input.size(), error, sizeof error)) {
@@ -64,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     } else {
         for (int32_t f = 0; f < 60; f++) {
-            if (!rt_frame()) break;
+            if (!rt_frame())
+                break;
             fuzz_check_game_state("restored snapshot");
         }
     }

@@ -5,10 +5,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-#include <string>
 #include "fuzz/fuzz_support.h"
 #include "save/save.h"
 #include "save/save_file.h"
@@ -32,12 +32,24 @@ struct Spot {
 
 // The buttons of the screens and the pause panel, where a player would tap.
 const Spot kSpots[] = {
-    {97, 176},  {143, 176},                          // sound choice
-    {120, 166}, {120, 206}, {120, 246},              // menu
-    {148, 63},  {208, 63},  {148, 103}, {208, 103},  // configuration rows
-    {148, 143}, {208, 143}, {148, 183}, {208, 183},
-    {120, 280}, {120, 300},                          // RETURN, a tap low on the ranking
-    {119, 150}, {119, 174}, {119, 198},              // pause panel: RESUME, RESET, EXIT
+    {97, 176},
+    {143, 176}, // sound choice
+    {120, 166},
+    {120, 206},
+    {120, 246}, // menu
+    {148, 63},
+    {208, 63},
+    {148, 103},
+    {208, 103}, // configuration rows
+    {148, 143},
+    {208, 143},
+    {148, 183},
+    {208, 183},
+    {120, 280},
+    {120, 300}, // RETURN, a tap low on the ranking
+    {119, 150},
+    {119, 174},
+    {119, 198}, // pause panel: RESUME, RESET, EXIT
 };
 
 // One saved file at the start of a session: kept, missing, cut, garbage or a folder in its place.
@@ -45,7 +57,10 @@ void damage(const std::string &path, size_t size) {
     std::string bytes;
     switch (draw(6)) {
     case 0: return; // as the last session left it
-    case 1: unlink(path.c_str()); rmdir(path.c_str()); return;
+    case 1:
+        unlink(path.c_str());
+        rmdir(path.c_str());
+        return;
     case 2: bytes.assign(draw(static_cast<uint32_t>(size)), '\0'); break;
     case 3: bytes.assign(size + draw(8), '\0'); break;
     case 4:
@@ -54,7 +69,8 @@ void damage(const std::string &path, size_t size) {
         return;
     default: bytes.assign(size, '\0'); break;
     }
-    for (char &c : bytes) c = static_cast<char>(draw(4) ? draw(256) : draw(2));
+    for (char &c : bytes)
+        c = static_cast<char>(draw(4) ? draw(256) : draw(2));
     rmdir(path.c_str());
     fuzz_write_file(path, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
 }
@@ -68,15 +84,27 @@ struct Gesture {
 void next_gesture(Gesture *g, int32_t scene) {
     const uint32_t pick = draw(100);
     if (scene == SCENE_BATTLE && pick < 70) { // steer and drop charges
-        *g = Gesture{static_cast<int32_t>(1 + draw(120)), 1, static_cast<int32_t>(draw(280)) - 20,
-                     static_cast<int32_t>(draw(120)), static_cast<int32_t>(draw(7)) - 3, static_cast<int32_t>(draw(3)) - 1};
+        *g = Gesture{static_cast<int32_t>(1 + draw(120)),
+                     1,
+                     static_cast<int32_t>(draw(280)) - 20,
+                     static_cast<int32_t>(draw(120)),
+                     static_cast<int32_t>(draw(7)) - 3,
+                     static_cast<int32_t>(draw(3)) - 1};
     } else if (pick < 75) { // a press anywhere, even off the screen
-        *g = Gesture{static_cast<int32_t>(1 + draw(30)), 1, static_cast<int32_t>(draw(300)) - 30,
-                     static_cast<int32_t>(draw(380)) - 30, 0, 0};
+        *g = Gesture{static_cast<int32_t>(1 + draw(30)),
+                     1,
+                     static_cast<int32_t>(draw(300)) - 30,
+                     static_cast<int32_t>(draw(380)) - 30,
+                     0,
+                     0};
     } else if (pick < 95) { // a tap on a button
         const Spot &s = kSpots[draw(sizeof kSpots / sizeof kSpots[0])];
-        *g = Gesture{static_cast<int32_t>(1 + draw(3)), 1, s.x + static_cast<int32_t>(draw(7)) - 3,
-                     s.y + static_cast<int32_t>(draw(7)) - 3, 0, 0};
+        *g = Gesture{static_cast<int32_t>(1 + draw(3)),
+                     1,
+                     s.x + static_cast<int32_t>(draw(7)) - 3,
+                     s.y + static_cast<int32_t>(draw(7)) - 3,
+                     0,
+                     0};
     } else { // nothing for a while: the attract sequence, the demo play
         *g = Gesture{static_cast<int32_t>(1 + draw(900)), 0, 0, 0, 0, 0};
     }
@@ -130,7 +158,8 @@ int main(int argc, char **argv) {
             rt_set_touch(g.pressed, g.x, g.y);
             const int32_t running = rt_frame();
             fuzz_check_game_state("soak");
-            if (!running) break; // EXIT on the pause panel
+            if (!running)
+                break; // EXIT on the pause panel
         }
         rt_stop();
         set_save_folder("");
@@ -138,10 +167,13 @@ int main(int argc, char **argv) {
     clock_gettime(CLOCK_MONOTONIC, &end);
     const double seconds = (end.tv_sec - begin.tv_sec) + (end.tv_nsec - begin.tv_nsec) / 1e9;
     printf("soak: %llu frames in %.1f s, %llu sessions, %llu host pauses, nothing out of range\n",
-           static_cast<unsigned long long>(frames), seconds, static_cast<unsigned long long>(sessions),
+           static_cast<unsigned long long>(frames),
+           seconds,
+           static_cast<unsigned long long>(sessions),
            static_cast<unsigned long long>(pauses));
     printf("frames by scene:");
-    for (int32_t i = 0; i < SCENE_COUNT; i++) printf(" %d:%llu", i, static_cast<unsigned long long>(per_scene[i]));
+    for (int32_t i = 0; i < SCENE_COUNT; i++)
+        printf(" %d:%llu", i, static_cast<unsigned long long>(per_scene[i]));
     printf("; battle frames in SLIDE mode: %llu\n", static_cast<unsigned long long>(slide_frames));
     // A soak that never reached a screen tried nothing there.
     for (uint64_t n : per_scene)

@@ -18,7 +18,11 @@ static void stamp_date(RankEntry *row) {
     // Formatted at full width, then cut to the field: a year past 9999 cannot overrun it.
     // The year is counted in 64 bits: the calendar's count can lie within 1900 of the int limit.
     char text[64];
-    snprintf(text, sizeof text, "%02d-%s-%04lld", local->tm_mday, month_abbrev(local->tm_mon),
+    snprintf(text,
+             sizeof text,
+             "%02d-%s-%04lld",
+             local->tm_mday,
+             month_abbrev(local->tm_mon),
              (long long)local->tm_year + 1900);
     memcpy(row->date, text, 11);
     row->date[11] = '\0';

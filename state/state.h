@@ -8,8 +8,8 @@
 // scene/entry.cpp
 extern int32_t g_scene;
 extern int32_t g_attract;
-extern const uint8_t *g_demo;   // demo input from data slot 0, or null
-extern int32_t g_demo_size;     // its size in bytes as the host reported it
+extern const uint8_t *g_demo; // demo input from data slot 0, or null
+extern int32_t g_demo_size;   // its size in bytes as the host reported it
 
 // draw/text.cpp
 extern uint32_t g_score;

@@ -23,8 +23,13 @@ const int32_t kAssetFileCount = static_cast<int32_t>(sizeof(kAssetFiles) / sizeo
 
 int32_t demo_data_accepted(const char *what, size_t size, char *msg, size_t n) {
     if (size % 2 != 0 || size < ASSET_DEMO_MIN_BYTES || size > ASSET_DEMO_MAX_BYTES)
-        return fail(msg, n, "%s: %zu bytes; demo input is two bytes a frame, at least %zu and at most %zu", what, size,
-                    ASSET_DEMO_MIN_BYTES, ASSET_DEMO_MAX_BYTES);
+        return fail(msg,
+                    n,
+                    "%s: %zu bytes; demo input is two bytes a frame, at least %zu and at most %zu",
+                    what,
+                    size,
+                    ASSET_DEMO_MIN_BYTES,
+                    ASSET_DEMO_MAX_BYTES);
     return 1;
 }
 
@@ -45,7 +50,8 @@ int32_t load_asset_dir(const char *dir, int32_t require_all, AssetSet *set, char
         }
         const WholeFileRules rules = {file.kind == ASSET_DEMO ? ASSET_DEMO_MAX_BYTES : ASSET_FILE_MAX_BYTES, 0, 1};
         const int32_t found = read_whole_file(path, "asset file", rules, &bytes, msg, n);
-        if (found == WHOLE_FILE_FAILED) return 0;
+        if (found == WHOLE_FILE_FAILED)
+            return 0;
         if (found == WHOLE_FILE_MISSING) {
             if (require_all && file.required) {
                 snprintf(msg, n, "%s: missing", path);
@@ -59,15 +65,15 @@ int32_t load_asset_dir(const char *dir, int32_t require_all, AssetSet *set, char
         case ASSET_PALETTE:
             ok = parse_palette(path, text, bytes.size(), set->palette, set->palette_defined, msg, n);
             break;
-        case ASSET_SHEET:
-            ok = parse_sheet(path, text, bytes.size(), set->sheets, msg, n);
-            break;
+        case ASSET_SHEET: ok = parse_sheet(path, text, bytes.size(), set->sheets, msg, n); break;
         case ASSET_DEMO:
-            if (!demo_data_accepted(path, bytes.size(), msg, n)) return 0;
+            if (!demo_data_accepted(path, bytes.size(), msg, n))
+                return 0;
             set->demo.assign(bytes.begin(), bytes.end());
             break;
         }
-        if (!ok) return 0;
+        if (!ok)
+            return 0;
         set->files_loaded++;
     }
     if (set->files_loaded == 0) {

@@ -1,8 +1,8 @@
 // Installs the built-in assets, or replacements read from a folder, into the runtime core.
 #include "runtime/assets/assets.h"
 
-#include <string.h>
 #include <memory>
+#include <string.h>
 #include "runtime/assets/asset_set.h"
 #include "runtime/assets/builtin_data.h"
 #include "runtime/core/runtime.h"
@@ -44,7 +44,8 @@ int32_t assets_install_dir(const char *dir, char *message, size_t size) {
         size = sizeof scratch;
     }
     std::unique_ptr<AssetSet> staging(new AssetSet(installed_set()));
-    if (!load_asset_dir(dir ? dir : "", 0, staging.get(), message, size)) return 0;
+    if (!load_asset_dir(dir ? dir : "", 0, staging.get(), message, size))
+        return 0;
     installed_set() = *staging;
     install(installed_set());
     return 1;

@@ -1,6 +1,7 @@
 // Where each picture lies on the two sprite sheets, one row per picture.
 #include "runtime/assets/sheet_regions.h"
 
+// clang-format off
 const SheetRegion kSheetRegions[] = {
     // name                   bank    u    v    w    h
     {"font",                  0,   0,   0, 256,  24},
@@ -103,4 +104,5 @@ const SheetRegion kSheetRegions[] = {
     {"explosion 13",          1, 144,  96,  48,  48},
     {"explosion 14",          1, 192,  96,  48,  48},
 };
+// clang-format on
 const int32_t kSheetRegionCount = static_cast<int32_t>(sizeof(kSheetRegions) / sizeof(kSheetRegions[0]));

@@ -4,12 +4,12 @@
 #include <stdint.h>
 #include "runtime/core/runtime.h"
 
-constexpr int32_t AUDIO_RATE = 44100;                 // mono, 16-bit samples
+constexpr int32_t AUDIO_RATE = 44100;                    // mono, 16-bit samples
 constexpr int32_t AUDIO_FRAME_SAMPLES = AUDIO_RATE / 60; // one game frame: 735 samples
-constexpr int32_t AUDIO_EFFECTS = 19;                 // effect numbers 0 to 18
+constexpr int32_t AUDIO_EFFECTS = 19;                    // effect numbers 0 to 18
 constexpr int32_t AUDIO_VOICES = 8;
-constexpr int32_t AUDIO_LAYERS = 3;                   // layers one effect may have
-constexpr double AUDIO_LIMITER_KNEE = 0.75;          // above this share of full scale the mix is bent softly
+constexpr int32_t AUDIO_LAYERS = 3;         // layers one effect may have
+constexpr double AUDIO_LIMITER_KNEE = 0.75; // above this share of full scale the mix is bent softly
 
 struct LayerState {
     double phase;    // position in the wave's cycle, 0 to 1
@@ -25,7 +25,7 @@ struct Voice {
     uint64_t order;  // start order, for stealing the oldest
     int32_t first;   // first row of the effect in kEffectLayers
     int32_t layers;
-    double last;     // the level of the last sample rendered
+    double last; // the level of the last sample rendered
     LayerState state[AUDIO_LAYERS];
 };
 
@@ -36,16 +36,16 @@ struct AudioMixer {
     Voice voices[AUDIO_VOICES];
     uint64_t next_order;
     int32_t muted;
-    double tail;     // last level of a cut-off voice, faded out to avoid a click
+    double tail; // last level of a cut-off voice, faded out to avoid a click
 };
 
-void audio_reset(AudioMixer *mixer);                  // silence, unmuted
-void audio_play(AudioMixer *mixer, int32_t effect);   // numbers outside 0..18 are ignored
-void audio_stop_all(AudioMixer *mixer);               // every voice ends at once
-void audio_set_mute(AudioMixer *mixer, int32_t muted);// muting ends every voice; starts are ignored while muted
+void audio_reset(AudioMixer *mixer);                   // silence, unmuted
+void audio_play(AudioMixer *mixer, int32_t effect);    // numbers outside 0..18 are ignored
+void audio_stop_all(AudioMixer *mixer);                // every voice ends at once
+void audio_set_mute(AudioMixer *mixer, int32_t muted); // muting ends every voice; starts are ignored while muted
 void audio_render(AudioMixer *mixer, int16_t *out, int32_t frames); // the next `frames` samples
 int32_t audio_playing(const AudioMixer *mixer, int32_t effect);     // voices of effect sounding (-1: all)
-uint32_t audio_effect_samples(int32_t effect);        // length of one start of the effect; 0 if unknown
+uint32_t audio_effect_samples(int32_t effect);                      // length of one start of the effect; 0 if unknown
 // 1 when every voice is one the mixer could have started (a mixer restored from a save state
 // must not send rendering outside the effect table).
 int32_t audio_valid(const AudioMixer *mixer);
@@ -61,8 +61,7 @@ struct AudioWav;
 AudioWav *audio_wav_open(const char *path, int32_t rate, char *msg, size_t n);
 int32_t audio_wav_add(AudioWav *wav, const int16_t *samples, size_t count, char *msg, size_t n);
 int32_t audio_wav_close(AudioWav *wav, char *msg, size_t n); // finishes the file, frees wav
-void audio_wav_abandon(AudioWav *wav);                         // frees wav; the target stays as it was
+void audio_wav_abandon(AudioWav *wav);                       // frees wav; the target stays as it was
 
 // A whole sound at once, by the calls above.
-int32_t audio_write_wav(const char *path, const int16_t *samples, size_t count, int32_t rate,
-                        char *msg, size_t n);
+int32_t audio_write_wav(const char *path, const int16_t *samples, size_t count, int32_t rate, char *msg, size_t n);

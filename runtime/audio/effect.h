@@ -16,29 +16,29 @@ constexpr int32_t EFFECT_ARP_STEPS = 8;
 // One oscillator with its envelope. Times are in milliseconds; sweeps are
 // exponential from the start value to the end value (0 = no sweep).
 struct EffectLayer {
-    int8_t effect = {};             // effect number, 0 to 18; the rows of an effect are adjacent
-    uint8_t voices = {};            // the effect's limit of voices sounding at once (same on all its rows)
-    WhenFull when_full = {};        // the effect's rule at that limit (same on all its rows)
+    int8_t effect = {};      // effect number, 0 to 18; the rows of an effect are adjacent
+    uint8_t voices = {};     // the effect's limit of voices sounding at once (same on all its rows)
+    WhenFull when_full = {}; // the effect's rule at that limit (same on all its rows)
     Wave wave = {};
-    float volume = {};              // peak level, 0 to 1
-    float delay_ms = {};            // silence before this layer starts
-    float attack_ms = {};           // rise from 0 to the peak
-    float decay_ms = {};            // fall from the peak to `sustain`
-    float sustain = {};             // level held, as a fraction of the peak
-    float hold_ms = {};             // how long `sustain` is held
-    float release_ms = {};          // fall from `sustain` to 0
-    float freq_hz = {};             // pitch; for noise, the rate the noise generator steps at
-    float freq_end_hz = {};         // pitch reached after `sweep_ms`
+    float volume = {};      // peak level, 0 to 1
+    float delay_ms = {};    // silence before this layer starts
+    float attack_ms = {};   // rise from 0 to the peak
+    float decay_ms = {};    // fall from the peak to `sustain`
+    float sustain = {};     // level held, as a fraction of the peak
+    float hold_ms = {};     // how long `sustain` is held
+    float release_ms = {};  // fall from `sustain` to 0
+    float freq_hz = {};     // pitch; for noise, the rate the noise generator steps at
+    float freq_end_hz = {}; // pitch reached after `sweep_ms`
     float sweep_ms = {};
-    float duty = {};                // pulse width at the start, 0 to 1
-    float duty_end = {};            // pulse width at the end of the layer
+    float duty = {};     // pulse width at the start, 0 to 1
+    float duty_end = {}; // pulse width at the end of the layer
     float vibrato_hz = {};
     float vibrato_semitones = {};
-    float arp_ms = {};              // length of each arpeggio step (0 = no arpeggio)
+    float arp_ms = {};                 // length of each arpeggio step (0 = no arpeggio)
     int8_t arp[EFFECT_ARP_STEPS] = {}; // semitone offsets played in turn; the last one holds
     uint8_t arp_steps = {};
-    float lowpass_hz = {};          // one-pole low-pass cutoff at the start (0 = none)
-    float lowpass_end_hz = {};      // cutoff at the end of the layer
+    float lowpass_hz = {};     // one-pole low-pass cutoff at the start (0 = none)
+    float lowpass_end_hz = {}; // cutoff at the end of the layer
 };
 
 extern const EffectLayer kEffectLayers[];

@@ -2,6 +2,7 @@
 #include "runtime/audio/effect.h"
 
 // Fields left out are 0: no sweep, no vibrato, no arpeggio, no filter.
+// clang-format off
 const EffectLayer kEffectLayers[] = {
     // 0: the ship steps 3 px; asked for every frame it moves, so a soft swish that repeats as it ends
     {.effect = 0, .voices = 1, .when_full = FULL_SKIP, .wave = WAVE_NOISE, .volume = 0.10f, .attack_ms = 3, .decay_ms = 55, .freq_hz = 16000, .lowpass_hz = 2200, .lowpass_end_hz = 700},
@@ -53,5 +54,6 @@ const EffectLayer kEffectLayers[] = {
     {.effect = 18, .voices = 1, .when_full = FULL_RESTART, .wave = WAVE_PULSE, .volume = 0.22f, .attack_ms = 2, .decay_ms = 30, .sustain = 0.8f, .hold_ms = 380, .release_ms = 200, .freq_hz = 392, .duty = 0.5f, .duty_end = 0.125f, .arp_ms = 70, .arp = {0, 5, 9, 12}, .arp_steps = 4},
     {.effect = 18, .voices = 1, .when_full = FULL_RESTART, .wave = WAVE_TRIANGLE, .volume = 0.3f, .attack_ms = 2, .decay_ms = 30, .sustain = 0.8f, .hold_ms = 380, .release_ms = 200, .freq_hz = 98, .arp_ms = 140, .arp = {0, 5, 12}, .arp_steps = 3},
 };
+// clang-format on
 
 const size_t kEffectLayerCount = sizeof kEffectLayers / sizeof kEffectLayers[0];

@@ -57,8 +57,8 @@ int32_t audio_valid(const AudioMixer *mixer) {
         if (v.effect == -1)
             continue;
         int32_t first, count;
-        if (v.effect < 0 || v.effect >= AUDIO_EFFECTS || !find_rows(v.effect, &first, &count) ||
-            v.first != first || v.layers != count || v.length != rows_samples(first, count) || v.pos >= v.length ||
+        if (v.effect < 0 || v.effect >= AUDIO_EFFECTS || !find_rows(v.effect, &first, &count) || v.first != first ||
+            v.layers != count || v.length != rows_samples(first, count) || v.pos >= v.length ||
             v.order >= mixer->next_order || !isfinite(v.last))
             return 0;
         for (const LayerState &l : v.state)

@@ -77,15 +77,9 @@ double synth_sample(const EffectLayer &l, LayerState &s, uint32_t pos, int32_t r
         wave = s.phase < duty ? 1.0 : -1.0;
         break;
     }
-    case WAVE_TRIANGLE:
-        wave = 4.0 * fabs(s.phase - 0.5) - 1.0;
-        break;
-    case WAVE_SAW:
-        wave = 2.0 * s.phase - 1.0;
-        break;
-    case WAVE_NOISE:
-        wave = s.noise;
-        break;
+    case WAVE_TRIANGLE: wave = 4.0 * fabs(s.phase - 0.5) - 1.0; break;
+    case WAVE_SAW: wave = 2.0 * s.phase - 1.0; break;
+    case WAVE_NOISE: wave = s.noise; break;
     }
     s.phase += step;
     int wraps = 0;

@@ -60,7 +60,10 @@ AudioWav *audio_wav_open(const char *path, int32_t rate, char *msg, size_t n) {
 
 int32_t audio_wav_add(AudioWav *wav, const int16_t *samples, size_t count, char *msg, size_t n) {
     if (count > AUDIO_WAV_MAX_SAMPLES - wav->samples)
-        return fail(msg, n, "wav: %s would be longer than the %zu samples a WAV file can hold", wav->out.path,
+        return fail(msg,
+                    n,
+                    "wav: %s would be longer than the %zu samples a WAV file can hold",
+                    wav->out.path,
                     AUDIO_WAV_MAX_SAMPLES);
     uint8_t bytes[2 * 1024];
     for (size_t at = 0; at < count;) {
@@ -93,8 +96,7 @@ void audio_wav_abandon(AudioWav *wav) {
     delete wav;
 }
 
-int32_t audio_write_wav(const char *path, const int16_t *samples, size_t count, int32_t rate,
-                        char *msg, size_t n) {
+int32_t audio_write_wav(const char *path, const int16_t *samples, size_t count, int32_t rate, char *msg, size_t n) {
     if (count > AUDIO_WAV_MAX_SAMPLES)
         return fail(msg, n, "wav: too long (%zu samples)", count);
     AudioWav *wav = audio_wav_open(path, rate, msg, n);

@@ -11,12 +11,14 @@
 int32_t make_directories(const char *path, char *message, size_t size) {
     char partial[4096];
     if (snprintf(partial, sizeof partial, "%s", path) >= static_cast<int>(sizeof partial))
-        return fail(message, size, "cannot create %.200s...: the path is longer than %zu characters", path,
-                    sizeof partial - 1);
-    if (partial[0] == '\0') return fail(message, size, "cannot create a directory with an empty name");
+        return fail(
+            message, size, "cannot create %.200s...: the path is longer than %zu characters", path, sizeof partial - 1);
+    if (partial[0] == '\0')
+        return fail(message, size, "cannot create a directory with an empty name");
     for (char *p = partial + 1;; ++p) {
         const char c = *p;
-        if (c != '/' && c != '\0') continue;
+        if (c != '/' && c != '\0')
+            continue;
         *p = '\0';
         struct stat st;
         if (stat(partial, &st) != 0) {
@@ -26,7 +28,8 @@ int32_t make_directories(const char *path, char *message, size_t size) {
             return fail(message, size, "%s is not a directory", partial);
         }
         *p = c;
-        if (c == '\0') return 1;
+        if (c == '\0')
+            return 1;
     }
 }
 
@@ -36,7 +39,8 @@ int32_t probe_writable(const char *dir, char *message, size_t size) {
         static_cast<int>(sizeof probe))
         return fail(message, size, "cannot write in %.200s...: the path is too long", dir);
     const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(message, size, "cannot write in %s: %s", dir, strerror(errno));
+    if (fd < 0)
+        return fail(message, size, "cannot write in %s: %s", dir, strerror(errno));
     // A full disk refuses the data, not the name: a save's worth of bytes is written and its blocks
     // reserved, which a full disk refuses at once (a sync would prove the same at the cost of a
     // wait for the disk on every start).
@@ -49,7 +53,8 @@ int32_t probe_writable(const char *dir, char *message, size_t size) {
     error = ok ? 0 : error;
     ok = close(fd) == 0 && ok;
     unlink(probe);
-    if (!ok) return fail(message, size, "cannot write in %s: %s", dir, strerror(error ? error : EIO));
+    if (!ok)
+        return fail(message, size, "cannot write in %s: %s", dir, strerror(error ? error : EIO));
     return 1;
 }
 

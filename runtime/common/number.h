@@ -16,7 +16,8 @@ int32_t parse_number(const char *text, size_t length, int64_t lo, int64_t hi, in
 // The same over a terminated text, into a 32-bit value.
 inline int32_t parse_number32(const char *text, int32_t lo, int32_t hi, int32_t *value) {
     int64_t v;
-    if (!parse_number(text, strlen(text), lo, hi, &v)) return 0;
+    if (!parse_number(text, strlen(text), lo, hi, &v))
+        return 0;
     *value = static_cast<int32_t>(v);
     return 1;
 }

@@ -3,8 +3,8 @@
 #include <string.h>
 #include "runtime/common/message.h"
 
-int32_t next_option(int argc, const char *const *argv, int *i, const OptionName *names, size_t count,
-                    size_t *which, const char **value, char *message, size_t size) {
+int32_t next_option(int argc, const char *const *argv, int *i, const OptionName *names, size_t count, size_t *which,
+                    const char **value, char *message, size_t size) {
     const char *arg = argv[*i];
     const char *equals = strchr(arg, '=');
     const size_t length = equals ? static_cast<size_t>(equals - arg) : strlen(arg);
@@ -15,10 +15,12 @@ int32_t next_option(int argc, const char *const *argv, int *i, const OptionName 
             *which = k;
         }
     }
-    if (!found) return fail(message, size, "unknown option '%s' (try --help)", arg);
+    if (!found)
+        return fail(message, size, "unknown option '%s' (try --help)", arg);
     *value = nullptr;
     if (!found->takes_value) {
-        if (equals) return fail(message, size, "%s takes no value", found->name);
+        if (equals)
+            return fail(message, size, "%s takes no value", found->name);
         return 1;
     }
     if (equals) {
@@ -28,6 +30,7 @@ int32_t next_option(int argc, const char *const *argv, int *i, const OptionName 
     } else {
         return fail(message, size, "%s needs a value (try --help)", found->name);
     }
-    if ((*value)[0] == '\0') return fail(message, size, "%s needs a non-empty value", found->name);
+    if ((*value)[0] == '\0')
+        return fail(message, size, "%s needs a non-empty value", found->name);
     return 1;
 }

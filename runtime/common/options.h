@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 struct OptionName {
-    const char *name;      // with its "--"
+    const char *name; // with its "--"
     int32_t takes_value;
 };
 
@@ -12,5 +12,5 @@ struct OptionName {
 // *value (null for a flag), leaving *i on the last argument it took. Returns 1, or 0 with one of
 // the messages every program gives: "unknown option 'ARG' (try --help)", "--NAME needs a value
 // (try --help)", "--NAME needs a non-empty value", "--NAME takes no value".
-int32_t next_option(int argc, const char *const *argv, int *i, const OptionName *names, size_t count,
-                    size_t *which, const char **value, char *message, size_t size);
+int32_t next_option(int argc, const char *const *argv, int *i, const OptionName *names, size_t count, size_t *which,
+                    const char **value, char *message, size_t size);

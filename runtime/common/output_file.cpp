@@ -14,20 +14,29 @@ constexpr int32_t OUTPUT_NAME_TRIES = 64;
 static int32_t replaceable(const char *path, char *message, size_t size) {
     struct stat st;
     if (lstat(path, &st) != 0) {
-        if (errno == ENOENT) return 1;
+        if (errno == ENOENT)
+            return 1;
         return fail(message, size, "cannot write %s: %s", path, strerror(errno));
     }
-    if (S_ISREG(st.st_mode)) return 1;
-    return fail(message, size, "cannot write %s: it is %s, not a regular file, and is left alone", path,
-                S_ISDIR(st.st_mode) ? "a directory" : S_ISLNK(st.st_mode) ? "a link" : "a device or pipe");
+    if (S_ISREG(st.st_mode))
+        return 1;
+    return fail(message,
+                size,
+                "cannot write %s: it is %s, not a regular file, and is left alone",
+                path,
+                S_ISDIR(st.st_mode)   ? "a directory"
+                : S_ISLNK(st.st_mode) ? "a link"
+                                      : "a device or pipe");
 }
 
 // The directory part of path ("." for a bare name) into dir[size].
 static int32_t directory_of(const char *path, char *dir, size_t size) {
     const char *slash = strrchr(path, '/');
-    if (!slash) return snprintf(dir, size, ".") < static_cast<int>(size);
+    if (!slash)
+        return snprintf(dir, size, ".") < static_cast<int>(size);
     const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
-    if (length >= size) return 0;
+    if (length >= size)
+        return 0;
     memcpy(dir, path, length);
     dir[length] = '\0';
     return 1;
@@ -37,20 +46,29 @@ int32_t output_open(OutputFile *out, const char *path, char *message, size_t siz
     out->file = nullptr;
     if (snprintf(out->path, sizeof out->path, "%s", path) >= static_cast<int>(sizeof out->path))
         return fail(message, size, "cannot write %.200s...: the path is too long", path);
-    if (!replaceable(path, message, size)) return 0;
+    if (!replaceable(path, message, size))
+        return 0;
     char dir[4096];
     directory_of(path, dir, sizeof dir);
     const char *slash = strrchr(path, '/');
     const char *base = slash ? slash + 1 : path;
     for (int32_t n = 0; n < OUTPUT_NAME_TRIES; ++n) {
-        if (snprintf(out->temp, sizeof out->temp, "%s/.%s.%ld-%d.tmp", dir, base, static_cast<long>(getpid()),
+        if (snprintf(out->temp,
+                     sizeof out->temp,
+                     "%s/.%s.%ld-%d.tmp",
+                     dir,
+                     base,
+                     static_cast<long>(getpid()),
                      static_cast<int>(n)) >= static_cast<int>(sizeof out->temp))
             return fail(message, size, "cannot write %s: the path is too long", path);
         const int fd = open(out->temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return fail(message, size, "cannot write %s: %s", path, strerror(errno));
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return fail(message, size, "cannot write %s: %s", path, strerror(errno));
         out->file = fdopen(fd, "wb");
-        if (out->file) return 1;
+        if (out->file)
+            return 1;
         const int error = errno;
         close(fd);
         unlink(out->temp);
@@ -62,8 +80,10 @@ int32_t output_open(OutputFile *out, const char *path, char *message, size_t siz
 int32_t output_commit(OutputFile *out, char *message, size_t size) {
     int32_t ok = fflush(out->file) == 0 && !ferror(out->file);
     int error = errno;
-    if (ok && fsync(fileno(out->file)) != 0) ok = 0, error = errno;
-    if (fclose(out->file) != 0 && ok) ok = 0, error = errno;
+    if (ok && fsync(fileno(out->file)) != 0)
+        ok = 0, error = errno;
+    if (fclose(out->file) != 0 && ok)
+        ok = 0, error = errno;
     out->file = nullptr;
     if (!ok) {
         unlink(out->temp);
@@ -91,7 +111,8 @@ int32_t output_commit(OutputFile *out, char *message, size_t size) {
 }
 
 void output_abandon(OutputFile *out) {
-    if (!out->file) return;
+    if (!out->file)
+        return;
     fclose(out->file);
     out->file = nullptr;
     unlink(out->temp);
@@ -99,7 +120,8 @@ void output_abandon(OutputFile *out) {
 
 int32_t output_write_whole(const char *path, const void *bytes, size_t count, char *message, size_t size) {
     OutputFile out;
-    if (!output_open(&out, path, message, size)) return 0;
+    if (!output_open(&out, path, message, size))
+        return 0;
     if (fwrite(bytes, 1, count, out.file) != count) {
         const int error = errno;
         output_abandon(&out);

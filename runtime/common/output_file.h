@@ -9,7 +9,7 @@
 // exclusively in the target's directory, so nothing already there is opened or followed, and it
 // is the only file ever removed. Readers of the path see the old file or the new one, never a part.
 struct OutputFile {
-    FILE *file;      // write through it between output_open and output_commit
+    FILE *file; // write through it between output_open and output_commit
     char path[4096];
     char temp[4200];
 };

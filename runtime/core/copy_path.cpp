@@ -7,20 +7,15 @@ namespace {
 // The set behind each path where this build has it, else null.
 const KeyedCopy *built(RtCopyPath path) {
     switch (path) {
-    case RT_COPY_PLAIN:
-        return &kPlainCopy;
+    case RT_COPY_PLAIN: return &kPlainCopy;
 #if TALVEN_COPY_X86
-    case RT_COPY_SSE2:
-        return &kSse2Copy;
-    case RT_COPY_AVX2:
-        return &kAvx2Copy;
+    case RT_COPY_SSE2: return &kSse2Copy;
+    case RT_COPY_AVX2: return &kAvx2Copy;
 #endif
 #if TALVEN_COPY_WASM
-    case RT_COPY_WASM_SIMD:
-        return &kWasmCopy;
+    case RT_COPY_WASM_SIMD: return &kWasmCopy;
 #endif
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -70,16 +65,11 @@ int32_t rt_set_copy_path(RtCopyPath path) {
 
 const char *rt_copy_path_name(RtCopyPath path) {
     switch (path) {
-    case RT_COPY_PLAIN:
-        return "plain";
-    case RT_COPY_SSE2:
-        return "sse2";
-    case RT_COPY_AVX2:
-        return "avx2";
-    case RT_COPY_WASM_SIMD:
-        return "wasm-simd";
-    default:
-        return "unknown";
+    case RT_COPY_PLAIN: return "plain";
+    case RT_COPY_SSE2: return "sse2";
+    case RT_COPY_AVX2: return "avx2";
+    case RT_COPY_WASM_SIMD: return "wasm-simd";
+    default: return "unknown";
     }
 }
 

@@ -17,16 +17,14 @@ int32_t octant_steps(uint64_t p, uint64_t b) {
     }
     const uint64_t lhs = p << 32;
     const uint32_t *end = kOctantBounds + RT_OCTANT_BOUNDS;
-    const uint32_t *at = std::partition_point(kOctantBounds, end,
-                                              [&](uint32_t bound) { return lhs > uint64_t{bound} * b; });
+    const uint32_t *at =
+        std::partition_point(kOctantBounds, end, [&](uint32_t bound) { return lhs > uint64_t{bound} * b; });
     return static_cast<int32_t>(at - kOctantBounds);
 }
 
 // The angle of a vector in steps from one axis (b along it, p across it,
 // both >= 0, not both 0): 0 to 157.
-int32_t quarter_steps(uint64_t p, uint64_t b) {
-    return p <= b ? octant_steps(p, b) : RT_QUARTER - octant_steps(b, p);
-}
+int32_t quarter_steps(uint64_t p, uint64_t b) { return p <= b ? octant_steps(p, b) : RT_QUARTER - octant_steps(b, p); }
 
 uint64_t magnitude(int64_t v) { return static_cast<uint64_t>(v < 0 ? -v : v); }
 

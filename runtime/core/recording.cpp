@@ -33,12 +33,12 @@ struct OpInfo {
 };
 
 constexpr OpInfo kOps[RT_OP_COUNT] = {
-    {"zol_putSP", false},    {"zol_putSPM", false},  {"zol_putBG", false},     {"zol_putBG2", false},
-    {"zol_boxSP", false},    {"zol_boxfSP", false},  {"zol_boxBG", false},     {"zol_boxfBG", false},
-    {"zol_lineSP", false},   {"zol_pixelSP", false}, {"zol_circleSP", false},  {"zol_clear", false},
+    {"zol_putSP", false},    {"zol_putSPM", false},   {"zol_putBG", false},    {"zol_putBG2", false},
+    {"zol_boxSP", false},    {"zol_boxfSP", false},   {"zol_boxBG", false},    {"zol_boxfBG", false},
+    {"zol_lineSP", false},   {"zol_pixelSP", false},  {"zol_circleSP", false}, {"zol_clear", false},
     {"zol_eff", false},      {"zol_effstopA", false}, {"zol_bstop", false},    {"zol_setmute", false},
-    {"zol_setPause", false}, {"zol_touch", true},    {"zol_rand", true},       {"zol_rands", false},
-    {"zol_sin", true},       {"zol_cos", true},      {"zol_kkd", true},        {"zol_kkd2rad", true},
+    {"zol_setPause", false}, {"zol_touch", true},     {"zol_rand", true},      {"zol_rands", false},
+    {"zol_sin", true},       {"zol_cos", true},       {"zol_kkd", true},       {"zol_kkd2rad", true},
     {"zol_getdata", true},
 };
 

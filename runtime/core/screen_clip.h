@@ -1,7 +1,7 @@
 // Helpers shared by the drawing operations: colour bytes and clipped spans.
 #pragma once
-#include <stdint.h>
 #include <algorithm>
+#include <stdint.h>
 #include "runtime/core/core_state.h"
 
 // A colour argument names a palette entry by its low byte.

@@ -56,8 +56,7 @@ extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t
     keyed_copy().sprite(g_core.sprites, clip_copy(bank, u, v, w, h, x, y));
 }
 
-extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y,
-                           int32_t m) {
+extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {
     core_note(RT_OP_PUTSPM, 0, bank, u, v, w, h, x, y, m);
     keyed_copy().masked(g_core.sprites, clip_copy(bank, u, v, w, h, x, y), colour_index(m));
 }

@@ -33,9 +33,14 @@ void core_latch_touch(void) {
 extern "C" void zol_touch(int32_t *pressed, int32_t *x, int32_t *y, int32_t *dx, int32_t *dy) {
     const TouchReading &r = g_core.reading;
     core_note(RT_OP_TOUCH, r.pressed);
-    if (pressed) *pressed = r.pressed;
-    if (x) *x = r.x;
-    if (y) *y = r.y;
-    if (dx) *dx = r.dx;
-    if (dy) *dy = r.dy;
+    if (pressed)
+        *pressed = r.pressed;
+    if (x)
+        *x = r.x;
+    if (y)
+        *y = r.y;
+    if (dx)
+        *dx = r.dx;
+    if (dy)
+        *dy = r.dy;
 }

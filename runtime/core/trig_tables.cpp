@@ -2,6 +2,7 @@
 #include "runtime/core/trig_tables.h"
 
 // round(256 * sin(2 pi i / 628)), halves away from zero, for i = 0 to 157.
+// clang-format off
 const int16_t kQuarterSine[RT_QUARTER + 1] = {
       0,   3,   5,   8,  10,  13,  15,  18,  20,  23,  26,  28,
      31,  33,  36,  38,  41,  43,  46,  48,  51,  53,  56,  58,
@@ -18,9 +19,11 @@ const int16_t kQuarterSine[RT_QUARTER + 1] = {
     254, 254, 254, 255, 255, 255, 255, 256, 256, 256, 256, 256,
     256, 256,
 };
+// clang-format on
 
 // floor(2^32 * tan(2 pi (k + 0.5) / 628)) for k = 0 to 77: the boundaries between
 // neighbouring angle steps in the first eighth of the turn.
+// clang-format off
 const uint32_t kOctantBounds[RT_OCTANT_BOUNDS] = {
       21485908u,   64462026u,  107451053u,  150461607u,  193502323u,  236581860u,
      279708909u,  322892197u,  366140499u,  409462641u,  452867509u,  496364057u,
@@ -36,3 +39,4 @@ const uint32_t kOctantBounds[RT_OCTANT_BOUNDS] = {
     3370229599u, 3440212179u, 3511325530u, 3583611870u, 3657115301u, 3731881917u,
     3807959924u, 3885399772u, 3964254286u, 4044578817u, 4126431398u, 4209872916u,
 };
+// clang-format on

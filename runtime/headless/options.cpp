@@ -45,12 +45,23 @@ static bool split_numbers(const std::string &arg, int count, int32_t *numbers, s
 
 bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::string *error) {
     // Options that take a path, then the rest, each in the one command-line form.
-    std::string *const paths[] = {&o->script, &o->demo, &o->data_dir, &o->score, &o->config,
-                                  &o->assets, &o->wav,  &o->replay,   &o->record_replay};
+    std::string *const paths[] = {
+        &o->script, &o->demo, &o->data_dir, &o->score, &o->config, &o->assets, &o->wav, &o->replay, &o->record_replay};
     static const OptionName kNames[] = {
-        {"--script", 1}, {"--demo", 1},    {"--data-dir", 1}, {"--score", 1},   {"--config", 1},
-        {"--assets", 1}, {"--wav", 1},     {"--replay", 1},   {"--record-replay", 1},
-        {"--frames", 1}, {"--png", 1},     {"--gif", 1},      {"--help", 0},    {"--no-hash", 0},
+        {"--script", 1},
+        {"--demo", 1},
+        {"--data-dir", 1},
+        {"--score", 1},
+        {"--config", 1},
+        {"--assets", 1},
+        {"--wav", 1},
+        {"--replay", 1},
+        {"--record-replay", 1},
+        {"--frames", 1},
+        {"--png", 1},
+        {"--gif", 1},
+        {"--help", 0},
+        {"--no-hash", 0},
         {"--version", 0},
     };
     constexpr size_t kPaths = sizeof paths / sizeof paths[0];
@@ -58,8 +69,8 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
         size_t which = 0;
         const char *text = nullptr;
         char message[512];
-        if (!next_option(argc, argv, &i, kNames, sizeof kNames / sizeof kNames[0], &which, &text, message,
-                         sizeof message)) {
+        if (!next_option(
+                argc, argv, &i, kNames, sizeof kNames / sizeof kNames[0], &which, &text, message, sizeof message)) {
             *error = message;
             return false;
         }

@@ -15,18 +15,18 @@ struct GifRange {
 };
 
 struct HeadlessOptions {
-    int32_t frames = -1;        // -1: as long as the script and the pictures asked for
-    std::string script;         // empty: no touches at all
-    std::string demo;           // empty: the built-in demo data
+    int32_t frames = -1; // -1: as long as the script and the pictures asked for
+    std::string script;  // empty: no touches at all
+    std::string demo;    // empty: the built-in demo data
     std::string data_dir = "talven-data";
-    std::string score, config;  // files copied into the data dir as SCORE.DAT and CONFIG.DAT
+    std::string score, config; // files copied into the data dir as SCORE.DAT and CONFIG.DAT
     std::string assets;
     std::vector<PngShot> pngs;
     std::vector<GifRange> gifs;
     std::string wav;
-    std::string replay;         // a replay to play instead of a script
-    std::string record_replay;  // where the run's first finished battle is written as a replay
-    bool hash = true;           // record and hash every host call for the summary (--no-hash: not)
+    std::string replay;        // a replay to play instead of a script
+    std::string record_replay; // where the run's first finished battle is written as a replay
+    bool hash = true;          // record and hash every host call for the summary (--no-hash: not)
     bool help = false;
     bool version = false;
 };

@@ -2,8 +2,8 @@
 #include "runtime/headless/script.h"
 
 #include <limits.h>
-#include <stdio.h>
 #include <sstream>
+#include <stdio.h>
 #include "runtime/common/number.h"
 #include "runtime/common/whole_file.h"
 
@@ -122,7 +122,9 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
         }
         int32_t count = 0;
         if (!parse_int32(w[0], &count) || count < 1)
-            return fail(error, name, number,
+            return fail(error,
+                        name,
+                        number,
                         "expected '<count> up', '<count> down X Y', '<count> drag X1 Y1 X2 Y2', 'tap X Y' or 'pause'"
                         " (count a whole number from 1)");
         if (s.length + count > kMaxScriptFrames)

@@ -15,11 +15,11 @@ struct FrameInput {
 // One line's run of frames: the touch moves in a straight line from the first
 // position to the last (a still touch has both the same).
 struct ScriptRun {
-    int64_t first;      // frame the run begins on
+    int64_t first; // frame the run begins on
     int32_t count;
     int32_t pressed;
     int32_t x1, y1, x2, y2;
-    bool pause;         // the host pause starts before the run's first frame
+    bool pause; // the host pause starts before the run's first frame
 };
 
 struct Script {

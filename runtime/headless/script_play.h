@@ -8,10 +8,10 @@
 // What a run's summary line reports.
 struct PlaySummary {
     int32_t frames_run = 0;
-    bool ended = false;      // the module asked to end
+    bool ended = false; // the module asked to end
     int32_t scene = 0;
     uint32_t score = 0, hiscore = 0;
-    uint64_t calls_hash = 0; // every host call of every frame, chained from the start
+    uint64_t calls_hash = 0;    // every host call of every frame, chained from the start
     bool hashing = true;        // the calls are recorded and hashed (a bulk run may go without)
     bool start_counted = false; // the calls made since the start are in calls_hash
 };

@@ -1,11 +1,11 @@
 // One headless run: prepares the data directory and assets, drives the frames, writes PNG, GIF and WAV.
 #include "runtime/headless/session.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
-#include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "runtime/assets/asset_set.h"
@@ -110,7 +110,7 @@ namespace {
 struct Outputs {
     std::vector<ImageGif *> gifs; // one per --gif range, opened at its first frame
     AudioWav *wav = nullptr;
-    std::vector<int16_t> sound;   // one frame of it
+    std::vector<int16_t> sound; // one frame of it
     std::vector<uint8_t> rgb, indices;
     ~Outputs() { // what is left open here was not finished: no target is touched
         for (ImageGif *g : gifs)
@@ -335,8 +335,15 @@ std::string session_summary(const SessionResult &r) {
     if (r.hashed)
         snprintf(hash, sizeof hash, "calls %016llx", (unsigned long long)r.calls_hash);
     char line[256];
-    snprintf(line, sizeof line, "%d frames%s, scene %d, score %u, hiscore %u, %s%s", (int)r.frames_run,
-             r.ended ? " (the game ended)" : "", (int)r.scene, (unsigned)r.score, (unsigned)r.hiscore, hash,
+    snprintf(line,
+             sizeof line,
+             "%d frames%s, scene %d, score %u, hiscore %u, %s%s",
+             (int)r.frames_run,
+             r.ended ? " (the game ended)" : "",
+             (int)r.scene,
+             (unsigned)r.score,
+             (unsigned)r.hiscore,
+             hash,
              r.replayed ? ", replay as recorded" : "");
     return line;
 }

@@ -6,14 +6,14 @@
 
 struct SessionResult {
     int32_t frames_run = 0;
-    bool ended = false;   // the module asked to end before the last frame
+    bool ended = false; // the module asked to end before the last frame
     int32_t scene = 0;
     uint32_t score = 0, hiscore = 0;
-    bool hashed = false;     // calls_hash was kept (not with --no-hash)
-    uint64_t calls_hash = 0; // every host call of every frame, chained
-    bool replayed = false;   // a replay was played and ended as it was recorded
+    bool hashed = false;      // calls_hash was kept (not with --no-hash)
+    uint64_t calls_hash = 0;  // every host call of every frame, chained
+    bool replayed = false;    // a replay was played and ended as it was recorded
     std::string replay_check; // why a replay did not end as recorded; empty when it did
-    std::string warning;     // said once on standard error: the data directory takes no saves
+    std::string warning;      // said once on standard error: the data directory takes no saves
 };
 
 // Returns false with a one-line reason for a bad input, a missing file or an

@@ -1,25 +1,25 @@
 // Animated GIF recordings of palette-indexed frames, through giflib.
-#include "runtime/image/image.h"
 #include "runtime/common/message.h"
 #include "runtime/common/output_file.h"
+#include "runtime/image/image.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 #include <string.h>
+#include <unistd.h>
 #include <vector>
 
 // A frame is held back until the next one arrives, so that a run of identical
 // frames becomes one image with the summed delay, and each image stores only
 // the rectangle that changed since the picture before it.
 struct ImageGif {
-    OutputFile out;                      // the temporary file beside the target
-    GifFileType *file = nullptr;         // giflib writing into it through a descriptor of its own
+    OutputFile out;              // the temporary file beside the target
+    GifFileType *file = nullptr; // giflib writing into it through a descriptor of its own
     int32_t w = 0, h = 0;
     int32_t frames = 0;
     uint8_t global[IMAGE_PALETTE_BYTES];
-    std::vector<uint8_t> shown;          // the picture as the viewer has it after the pending image
+    std::vector<uint8_t> shown; // the picture as the viewer has it after the pending image
     bool pending = false;
     int32_t px = 0, py = 0, pw = 0, ph = 0;
     int32_t pending_delay = 0;
@@ -32,9 +32,7 @@ struct ImageGif {
 // A frame's delay is a 16-bit count of hundredths of a second (about 11 minutes).
 constexpr int32_t GIF_MAX_DELAY_CS = 65535;
 
-int32_t image_gif_delay_cs(int32_t frame) {
-    return frame % 3 == 2 ? 1 : 2;
-}
+int32_t image_gif_delay_cs(int32_t frame) { return frame % 3 == 2 ? 1 : 2; }
 
 // The library keeps its own copy of an image's colour table and loses it, unfreed, when the next
 // image has none or the file is closed; so the writer frees it before either.
@@ -85,8 +83,7 @@ static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
     return 1;
 }
 
-ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb,
-                         char *msg, size_t n) {
+ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb, char *msg, size_t n) {
     if (!path || !palette_rgb || w <= 0 || h <= 0 || w > 65535 || h > 65535) {
         fail(msg, n, "gif: bad arguments (%dx%d)", (int)w, (int)h);
         return nullptr;
@@ -136,8 +133,7 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
     return gif;
 }
 
-int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb,
-                            char *msg, size_t n) {
+int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb, char *msg, size_t n) {
     if (!gif || !indices)
         return fail(msg, n, "gif: bad arguments");
     const uint8_t *palette = palette_rgb ? palette_rgb : gif->global;
@@ -153,12 +149,15 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
             const uint8_t *a = &indices[(size_t)y * gif->w], *b = &gif->shown[(size_t)y * gif->w];
             if (memcmp(a, b, gif->w) == 0)
                 continue;
-            if (y0 > y) y0 = y;
+            if (y0 > y)
+                y0 = y;
             y1 = y;
             for (int32_t x = 0; x < gif->w; x++)
                 if (a[x] != b[x]) {
-                    if (x0 > x) x0 = x;
-                    if (x1 < x) x1 = x;
+                    if (x0 > x)
+                        x0 = x;
+                    if (x1 < x)
+                        x1 = x;
                 }
         }
         if (x1 < 0) { // nothing changed: the picture stays up longer

@@ -18,10 +18,9 @@ int32_t image_write_png(const char *path, const uint8_t *rgb, int32_t w, int32_t
 // table; a frame added with a different palette carries its own table.
 struct ImageGif;
 constexpr int32_t IMAGE_PALETTE_BYTES = 256 * 3;
-ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb,
-                         char *msg, size_t n);
-int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb,
-                            char *msg, size_t n);                 // palette null = the global one
-int32_t image_gif_close(ImageGif *gif, char *msg, size_t n);  // finishes the file, puts it in place, frees gif
-void image_gif_abandon(ImageGif *gif);                        // frees gif; the target stays as it was
-int32_t image_gif_delay_cs(int32_t frame);                    // delay of the given frame, 0-based
+ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb, char *msg, size_t n);
+int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb, char *msg,
+                            size_t n);                       // palette null = the global one
+int32_t image_gif_close(ImageGif *gif, char *msg, size_t n); // finishes the file, puts it in place, frees gif
+void image_gif_abandon(ImageGif *gif);                       // frees gif; the target stays as it was
+int32_t image_gif_delay_cs(int32_t frame);                   // delay of the given frame, 0-based

@@ -16,9 +16,9 @@ CoreState g_state;
 
 static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 static uint32_t g_pixels[RT_SCREEN_W * RT_SCREEN_H];
-static int32_t g_running;     // a game is loaded and started
-static int32_t g_last_scene;  // for the log line on each change of screen
-static int32_t g_last_pressed; // for the log line on each press and release of the panel
+static int32_t g_running;               // a game is loaded and started
+static int32_t g_last_scene;            // for the log line on each change of screen
+static int32_t g_last_pressed;          // for the log line on each press and release of the panel
 static std::vector<uint8_t> g_power_on; // the game as loaded, for a restart in the same process
 
 extern "C" {
@@ -72,7 +72,8 @@ RETRO_API void retro_init(void) {
 }
 
 RETRO_API void retro_deinit(void) {
-    if (g_running) rt_stop();
+    if (g_running)
+        rt_stop();
     g_running = 0;
     core_log_use(nullptr);
 }
@@ -118,7 +119,8 @@ RETRO_API bool retro_load_game(const struct retro_game_info *) {
     }
     describe_controls();
     const char *save_dir = nullptr;
-    if (!g_frontend.environment(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, &save_dir)) save_dir = nullptr;
+    if (!g_frontend.environment(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, &save_dir))
+        save_dir = nullptr;
     save_folder_choose(save_dir);
     start_game();
     g_running = 1;
@@ -140,14 +142,16 @@ RETRO_API unsigned retro_get_region(void) { return RETRO_REGION_NTSC; }
 static void note_scene(void) {
     GameView view{};
     read_game_view(&view);
-    if (view.scene == g_last_scene) return;
+    if (view.scene == g_last_scene)
+        return;
     g_last_scene = view.scene;
     core_log(RETRO_LOG_DEBUG, "screen %d from frame %u", view.scene, rt_frame_index());
 }
 
 // Debug lines that tell a frontend's user (or a test driving a real frontend) what the game received.
 static void note_panel(const PanelFrame &panel) {
-    if (panel.pressed == g_last_pressed) return;
+    if (panel.pressed == g_last_pressed)
+        return;
     g_last_pressed = panel.pressed;
     if (panel.pressed) {
         core_log(RETRO_LOG_DEBUG, "panel pressed at %d, %d on frame %u", panel.x, panel.y, rt_frame_index() + 1);
@@ -160,7 +164,8 @@ RETRO_API void retro_run(void) {
     const PanelFrame panel = input_read();
     note_panel(panel);
     if (g_running && !g_state.ended) {
-        if (panel.pause && !rt_paused()) rt_request_pause();
+        if (panel.pause && !rt_paused())
+            rt_request_pause();
         rt_set_touch(panel.pressed, panel.x, panel.y);
         if (!rt_frame()) {
             // The overlay's EXIT: the game has ended, so the frontend closes the core.
@@ -171,14 +176,17 @@ RETRO_API void retro_run(void) {
         note_scene();
     }
     picture_compose(g_pixels);
-    if (g_state.finger.pad_shown) picture_draw_cursor(g_pixels, panel.x, panel.y, panel.pressed);
-    if (g_frontend.video) g_frontend.video(g_pixels, RT_SCREEN_W, RT_SCREEN_H, RT_SCREEN_W * sizeof(uint32_t));
+    if (g_state.finger.pad_shown)
+        picture_draw_cursor(g_pixels, panel.x, panel.y, panel.pressed);
+    if (g_frontend.video)
+        g_frontend.video(g_pixels, RT_SCREEN_W, RT_SCREEN_H, RT_SCREEN_W * sizeof(uint32_t));
     sound_send();
 }
 
 // The frontend's restart: the game from its first frame, as after loading, with the saved files read again.
 RETRO_API void retro_reset(void) {
-    if (!g_running) return;
+    if (!g_running)
+        return;
     rt_stop();
     start_game();
 }
@@ -190,7 +198,8 @@ RETRO_API bool retro_serialize(void *data, size_t size) {
 }
 
 RETRO_API bool retro_unserialize(const void *data, size_t size) {
-    if (!g_running || !save_state_read(static_cast<const uint8_t *>(data), size)) return false;
+    if (!g_running || !save_state_read(static_cast<const uint8_t *>(data), size))
+        return false;
     // Run-ahead and rewind restore every frame: the screen log speaks of real changes only.
     GameView view{};
     read_game_view(&view);

@@ -18,7 +18,7 @@ struct CoreFrontend {
 struct CoreState {
     FingerState finger;
     AudioMixer mixer;
-    int32_t ended;       // the game asked to end; the frontend has been told
+    int32_t ended; // the game asked to end; the frontend has been told
 };
 
 extern CoreFrontend g_frontend;

@@ -26,7 +26,8 @@ void finger_reset(FingerState *state) {
 // The stick's share of the fast speed, outside the dead zone.
 static int32_t stick_speed(int32_t axis) {
     const int32_t a = clamp(axis, -32767, 32767);
-    if (a > -FINGER_DEADZONE && a < FINGER_DEADZONE) return 0;
+    if (a > -FINGER_DEADZONE && a < FINGER_DEADZONE)
+        return 0;
     const int32_t beyond = a > 0 ? a - FINGER_DEADZONE : a + FINGER_DEADZONE;
     return static_cast<int32_t>(static_cast<int64_t>(beyond) * FINGER_FAST / (32767 - FINGER_DEADZONE));
 }
@@ -57,7 +58,8 @@ PanelFrame finger_step(FingerState *state, const PadInput &pad, const PointerInp
         out.y = pointer.y;
         return out;
     }
-    if (pad_used) state->pad_shown = 1;
+    if (pad_used)
+        state->pad_shown = 1;
     state->fx = clamp(state->fx + vx, 0, kMaxX);
     state->fy = clamp(state->fy + vy, 0, kMaxY);
     out.pressed = pad.a || pad.b;
@@ -67,8 +69,7 @@ PanelFrame finger_step(FingerState *state, const PadInput &pad, const PointerInp
 }
 
 int32_t finger_valid(const FingerState &s) {
-    return s.fx >= 0 && s.fx <= kMaxX && s.fy >= 0 && s.fy <= kMaxY && s.held >= 0 &&
-           s.held <= FINGER_SLOW_FRAMES && (s.pad_shown == 0 || s.pad_shown == 1) &&
-           (s.start_down == 0 || s.start_down == 1) && s.pointer_x >= 0 && s.pointer_x < RT_SCREEN_W &&
-           s.pointer_y >= 0 && s.pointer_y < RT_SCREEN_H;
+    return s.fx >= 0 && s.fx <= kMaxX && s.fy >= 0 && s.fy <= kMaxY && s.held >= 0 && s.held <= FINGER_SLOW_FRAMES &&
+           (s.pad_shown == 0 || s.pad_shown == 1) && (s.start_down == 0 || s.start_down == 1) && s.pointer_x >= 0 &&
+           s.pointer_x < RT_SCREEN_W && s.pointer_y >= 0 && s.pointer_y < RT_SCREEN_H;
 }

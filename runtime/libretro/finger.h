@@ -15,28 +15,28 @@ struct PointerInput {
 
 // Everything the panel keeps between frames; plain integers, so a save state can hold it as it is.
 struct FingerState {
-    int32_t fx, fy;      // the virtual finger, in 1/256 pixel
-    int32_t held;        // frames the d-pad has been held in some direction
-    int32_t pad_shown;   // the pad was the last thing used: the cursor is drawn
-    int32_t start_down;  // Start was down on the previous frame
+    int32_t fx, fy;               // the virtual finger, in 1/256 pixel
+    int32_t held;                 // frames the d-pad has been held in some direction
+    int32_t pad_shown;            // the pad was the last thing used: the cursor is drawn
+    int32_t start_down;           // Start was down on the previous frame
     int32_t pointer_x, pointer_y; // the pointer's position on the previous frame
 };
 
 // What the game gets this frame.
 struct PanelFrame {
     int32_t pressed, x, y;
-    int32_t pause;       // Start was pressed: begin the host's pause
+    int32_t pause; // Start was pressed: begin the host's pause
 };
 
-constexpr int32_t FINGER_SLOW = 3 * 256;        // d-pad speed for the first frames, per frame
-constexpr int32_t FINGER_FAST = 5 * 256;        // and after FINGER_SLOW_FRAMES; crosses the width in about a second
+constexpr int32_t FINGER_SLOW = 3 * 256; // d-pad speed for the first frames, per frame
+constexpr int32_t FINGER_FAST = 5 * 256; // and after FINGER_SLOW_FRAMES; crosses the width in about a second
 constexpr int32_t FINGER_SLOW_FRAMES = 10;
-constexpr int32_t FINGER_DEADZONE = 4096;       // stick travel ignored around the centre
-constexpr int32_t FINGER_POINTER_MAX = 0x7FFF;  // the pointer spans -0x7FFF to 0x7FFF across the picture
+constexpr int32_t FINGER_DEADZONE = 4096;      // stick travel ignored around the centre
+constexpr int32_t FINGER_POINTER_MAX = 0x7FFF; // the pointer spans -0x7FFF to 0x7FFF across the picture
 
-void finger_reset(FingerState *state);            // the finger in the middle of the screen, cursor hidden
+void finger_reset(FingerState *state); // the finger in the middle of the screen, cursor hidden
 PanelFrame finger_step(FingerState *state, const PadInput &pad, const PointerInput &pointer);
-int32_t finger_valid(const FingerState &state);   // 1 when every field is in range (a restored state)
+int32_t finger_valid(const FingerState &state); // 1 when every field is in range (a restored state)
 
 // A pointer coordinate (-0x7FFF to 0x7FFF, -0x8000 off the picture) as a pixel 0 to extent - 1,
 // and the coordinate of a pixel's middle, which maps back to it (for tools that play the pointer).

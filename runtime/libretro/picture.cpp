@@ -8,13 +8,16 @@ void picture_compose(uint32_t *pixels) {
     const uint8_t *rgb = rt_palette();
     uint32_t colour[256];
     for (int32_t i = 0; i < 256; ++i) {
-        colour[i] = static_cast<uint32_t>(rgb[i * 3]) << 16 | static_cast<uint32_t>(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
+        colour[i] =
+            static_cast<uint32_t>(rgb[i * 3]) << 16 | static_cast<uint32_t>(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
     }
-    for (int32_t i = 0; i < RT_SCREEN_W * RT_SCREEN_H; ++i) pixels[i] = colour[indices[i]];
+    for (int32_t i = 0; i < RT_SCREEN_W * RT_SCREEN_H; ++i)
+        pixels[i] = colour[indices[i]];
 }
 
 static void put(uint32_t *pixels, int32_t x, int32_t y, uint32_t c) {
-    if (x >= 0 && x < RT_SCREEN_W && y >= 0 && y < RT_SCREEN_H) pixels[y * RT_SCREEN_W + x] = c;
+    if (x >= 0 && x < RT_SCREEN_W && y >= 0 && y < RT_SCREEN_H)
+        pixels[y * RT_SCREEN_W + x] = c;
 }
 
 // The cross's arms reach kArm pixels from the centre; the edge is one pixel round them.
@@ -35,6 +38,7 @@ void picture_draw_cursor(uint32_t *pixels, int32_t x, int32_t y, int32_t pressed
     }
     if (pressed) {
         for (int32_t dy = -1; dy <= 1; ++dy)
-            for (int32_t dx = -1; dx <= 1; ++dx) put(pixels, x + dx, y + dy, kWhite);
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                put(pixels, x + dx, y + dy, kWhite);
     }
 }

@@ -15,12 +15,14 @@ constexpr size_t kHeader = 8 + 4 + 4 + 4 + 8;
 
 // Copies fields to or from the core part in one fixed order, so writing and reading cannot drift apart.
 struct Fields {
-    uint8_t *out;       // writing, or
-    const uint8_t *in;  // reading
+    uint8_t *out;      // writing, or
+    const uint8_t *in; // reading
     size_t at;
     template <typename T> void field(T &value) {
-        if (out) memcpy(out + at, &value, sizeof value);
-        if (in) memcpy(&value, in + at, sizeof value);
+        if (out)
+            memcpy(out + at, &value, sizeof value);
+        if (in)
+            memcpy(&value, in + at, sizeof value);
         at += sizeof value;
     }
 };
@@ -34,7 +36,8 @@ void core_fields(Fields &f, CoreState &s) {
     for (Voice &v : m.voices) {
         f.field(v.effect), f.field(v.pos), f.field(v.length), f.field(v.order), f.field(v.first);
         f.field(v.layers), f.field(v.last);
-        for (LayerState &l : v.state) f.field(l.phase), f.field(l.filtered), f.field(l.lfsr), f.field(l.noise);
+        for (LayerState &l : v.state)
+            f.field(l.phase), f.field(l.filtered), f.field(l.lfsr), f.field(l.noise);
     }
     f.field(m.next_order), f.field(m.muted), f.field(m.tail);
 }
@@ -48,7 +51,8 @@ size_t core_part_size(void) {
 
 uint64_t fnv1a(const uint8_t *p, size_t n) {
     uint64_t h = RT_HASH_BASIS;
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
     return h;
 }
 
@@ -69,11 +73,13 @@ size_t save_state_size(void) { return kHeader + game_snapshot_size() + core_part
 
 int32_t save_state_write(uint8_t *buffer, size_t size) {
     const size_t game = game_snapshot_size(), core = core_part_size();
-    if (!buffer || size < kHeader + game + core) return 0;
+    if (!buffer || size < kHeader + game + core)
+        return 0;
     const uint32_t sizes[3] = {kVersion, static_cast<uint32_t>(game), static_cast<uint32_t>(core)};
     memcpy(buffer, kMagic, sizeof kMagic);
     memcpy(buffer + 8, sizes, sizeof sizes);
-    if (!game_snapshot_save(buffer + kHeader, game)) return 0;
+    if (!game_snapshot_save(buffer + kHeader, game))
+        return 0;
     uint8_t *part = buffer + kHeader + game;
     Fields f{part, nullptr, 0};
     core_fields(f, g_state);
@@ -86,11 +92,15 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
     char why[300];
     const size_t game = game_snapshot_size(), core = core_part_size();
     if (!buffer || size != kHeader + game + core) {
-        snprintf(why, sizeof why, "it has %zu bytes, this build's states have %zu", buffer ? size : 0,
+        snprintf(why,
+                 sizeof why,
+                 "it has %zu bytes, this build's states have %zu",
+                 buffer ? size : 0,
                  kHeader + game + core);
         return refuse(why);
     }
-    if (memcmp(buffer, kMagic, sizeof kMagic) != 0) return refuse("it is not a state of this core");
+    if (memcmp(buffer, kMagic, sizeof kMagic) != 0)
+        return refuse("it is not a state of this core");
     if (get<uint32_t>(buffer + 8) != kVersion) {
         snprintf(why, sizeof why, "version %u, this build reads version %u", get<uint32_t>(buffer + 8), kVersion);
         return refuse(why);
@@ -99,7 +109,8 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
         return refuse("it comes from another build of the core");
     }
     const uint8_t *part = buffer + kHeader + game;
-    if (get<uint64_t>(buffer + 20) != fnv1a(part, core)) return refuse("damaged (its checksum does not match)");
+    if (get<uint64_t>(buffer + 20) != fnv1a(part, core))
+        return refuse("damaged (its checksum does not match)");
     CoreState restored = g_state;
     Fields f{nullptr, part, 0};
     core_fields(f, restored);
@@ -108,7 +119,8 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
         return refuse("its virtual finger or sound holds impossible values");
     }
     // The game's snapshot is checked whole before it writes anything; the core's part follows it.
-    if (!game_snapshot_load(buffer + kHeader, game, why, sizeof why)) return refuse(why);
+    if (!game_snapshot_load(buffer + kHeader, game, why, sizeof why))
+        return refuse(why);
     g_state = restored;
     return 1;
 }

@@ -9,12 +9,14 @@ void sound_send(void) {
         stereo[2 * i] = mono[i];
         stereo[2 * i + 1] = mono[i];
     }
-    if (!g_frontend.audio_batch) return;
+    if (!g_frontend.audio_batch)
+        return;
     // A frontend may take fewer frames than offered; hand over the rest until it takes none.
     size_t sent = 0;
     while (sent < AUDIO_FRAME_SAMPLES) {
         const size_t took = g_frontend.audio_batch(stereo + 2 * sent, AUDIO_FRAME_SAMPLES - sent);
-        if (took == 0) break;
+        if (took == 0)
+            break;
         sent += took;
     }
 }

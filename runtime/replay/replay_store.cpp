@@ -10,8 +10,16 @@ namespace fs = std::filesystem;
 
 std::string replay_file_name(const struct tm &when, uint32_t score) {
     char name[96];
-    snprintf(name, sizeof name, "talven-%04d%02d%02d-%02d%02d%02d-score-%u.replay", when.tm_year + 1900,
-             when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec, score);
+    snprintf(name,
+             sizeof name,
+             "talven-%04d%02d%02d-%02d%02d%02d-score-%u.replay",
+             when.tm_year + 1900,
+             when.tm_mon + 1,
+             when.tm_mday,
+             when.tm_hour,
+             when.tm_min,
+             when.tm_sec,
+             score);
     return name;
 }
 

@@ -24,8 +24,10 @@ static void render_callback(void *user, Uint8 *stream, int len) {
     const int count = len / static_cast<int>(sizeof(int16_t));
     // The mixer runs even when nothing is heard, so voices end on time as they would.
     audio_render(&out->mixer, samples, count);
-    if (out->level >= 100) return;
-    for (int i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(samples[i] * out->level / 100);
+    if (out->level >= 100)
+        return;
+    for (int i = 0; i < count; ++i)
+        samples[i] = static_cast<int16_t>(samples[i] * out->level / 100);
 }
 
 void audio_out_set_level(int32_t percent) {
@@ -101,7 +103,8 @@ int32_t audio_out_open(char *message, size_t size) {
 }
 
 void audio_out_close(void) {
-    if (g_audio_out.device == 0) return;
+    if (g_audio_out.device == 0)
+        return;
     rt_set_sound(nullptr);
     SDL_CloseAudioDevice(g_audio_out.device);
     g_audio_out.device = 0;

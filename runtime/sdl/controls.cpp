@@ -40,27 +40,18 @@ static uint32_t on_key(Controls *c, const SDL_KeyboardEvent &key) {
         return 0;
     switch (code) {
     case SDLK_ESCAPE:
-    case SDLK_p:
-        return CONTROL_PAUSE;
-    case SDLK_F11:
-        return CONTROL_FULLSCREEN;
-    case SDLK_RETURN:
-        return alt ? CONTROL_FULLSCREEN : 0;
-    case SDLK_F12:
-        return CONTROL_SCREENSHOT;
-    case SDLK_F9:
-        return CONTROL_CAPTURE;
+    case SDLK_p: return CONTROL_PAUSE;
+    case SDLK_F11: return CONTROL_FULLSCREEN;
+    case SDLK_RETURN: return alt ? CONTROL_FULLSCREEN : 0;
+    case SDLK_F12: return CONTROL_SCREENSHOT;
+    case SDLK_F9: return CONTROL_CAPTURE;
     case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-        return CONTROL_VOLUME_DOWN;
+    case SDLK_KP_MINUS: return CONTROL_VOLUME_DOWN;
     case SDLK_PLUS:
     case SDLK_EQUALS: // the plus key without Shift on most layouts
-    case SDLK_KP_PLUS:
-        return CONTROL_VOLUME_UP;
-    case SDLK_m:
-        return CONTROL_MUTE;
-    default:
-        return 0;
+    case SDLK_KP_PLUS: return CONTROL_VOLUME_UP;
+    case SDLK_m: return CONTROL_MUTE;
+    default: return 0;
     }
 }
 
@@ -98,32 +89,16 @@ static void on_pad_removed(Controls *c, SDL_JoystickID id) {
 static uint32_t on_pad_button(Controls *c, const SDL_ControllerButtonEvent &b) {
     const int32_t down = b.type == SDL_CONTROLLERBUTTONDOWN;
     switch (b.button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        finger_hold(&c->virt, FINGER_PAD, FINGER_LEFT, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        finger_hold(&c->virt, FINGER_PAD, FINGER_RIGHT, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        finger_hold(&c->virt, FINGER_PAD, FINGER_UP, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        finger_hold(&c->virt, FINGER_PAD, FINGER_DOWN, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_A:
-        virt_button(c, BUTTON_PAD, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_Y:
-        c->fast = down;
-        break;
-    case SDL_CONTROLLER_BUTTON_START:
-        return down ? CONTROL_PAUSE : 0;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return down ? CONTROL_VOLUME_DOWN : 0;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return down ? CONTROL_VOLUME_UP : 0;
-    default:
-        return 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: finger_hold(&c->virt, FINGER_PAD, FINGER_LEFT, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: finger_hold(&c->virt, FINGER_PAD, FINGER_RIGHT, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: finger_hold(&c->virt, FINGER_PAD, FINGER_UP, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: finger_hold(&c->virt, FINGER_PAD, FINGER_DOWN, down); break;
+    case SDL_CONTROLLER_BUTTON_A: virt_button(c, BUTTON_PAD, down); break;
+    case SDL_CONTROLLER_BUTTON_Y: c->fast = down; break;
+    case SDL_CONTROLLER_BUTTON_START: return down ? CONTROL_PAUSE : 0;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return down ? CONTROL_VOLUME_DOWN : 0;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return down ? CONTROL_VOLUME_UP : 0;
+    default: return 0;
     }
     c->cursor_shown = 1;
     return 0;
@@ -186,43 +161,27 @@ static void on_finger(Controls *c, const SDL_TouchFingerEvent &finger, const Pla
 
 uint32_t controls_event(Controls *c, const SDL_Event &event, const PlayerWindow *window) {
     switch (event.type) {
-    case SDL_QUIT:
-        return CONTROL_QUIT;
+    case SDL_QUIT: return CONTROL_QUIT;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return on_key(c, event.key);
-    case SDL_CONTROLLERDEVICEADDED:
-        on_pad_added(c, event.cdevice.which);
-        return 0;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        on_pad_removed(c, event.cdevice.which);
-        return 0;
+    case SDL_KEYUP: return on_key(c, event.key);
+    case SDL_CONTROLLERDEVICEADDED: on_pad_added(c, event.cdevice.which); return 0;
+    case SDL_CONTROLLERDEVICEREMOVED: on_pad_removed(c, event.cdevice.which); return 0;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        return on_pad_button(c, event.cbutton);
-    case SDL_CONTROLLERAXISMOTION:
-        on_pad_axis(c, event.caxis);
-        return 0;
+    case SDL_CONTROLLERBUTTONUP: return on_pad_button(c, event.cbutton);
+    case SDL_CONTROLLERAXISMOTION: on_pad_axis(c, event.caxis); return 0;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        on_mouse_button(c, event.button, window);
-        return 0;
-    case SDL_MOUSEMOTION:
-        on_mouse_motion(c, event.motion, window);
-        return 0;
+    case SDL_MOUSEBUTTONUP: on_mouse_button(c, event.button, window); return 0;
+    case SDL_MOUSEMOTION: on_mouse_motion(c, event.motion, window); return 0;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        on_finger(c, event.tfinger, window);
-        return 0;
+    case SDL_FINGERUP: on_finger(c, event.tfinger, window); return 0;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             controls_lift(c);
             return CONTROL_FOCUS_LOST;
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

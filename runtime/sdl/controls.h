@@ -21,11 +21,7 @@ constexpr uint32_t CONTROL_QUIT = 1 << 7;        // the window closed
 constexpr uint32_t CONTROL_FOCUS_LOST = 1 << 8;  // the window lost the focus or was minimised
 
 // Which presses move the virtual finger's button.
-enum FingerButton : int32_t {
-    BUTTON_SPACE = 1,
-    BUTTON_ENTER = 2,
-    BUTTON_PAD = 4
-};
+enum FingerButton : int32_t { BUTTON_SPACE = 1, BUTTON_ENTER = 2, BUTTON_PAD = 4 };
 
 struct Controls {
     TouchLatch touch;

@@ -6,8 +6,8 @@
 // The data directory: the override when given, else $XDG_DATA_HOME/talven when that is an
 // absolute path, else $HOME/.local/share/talven. Returns 0 (and an empty path) when none of
 // them is known or the result does not fit in path[size].
-int32_t resolve_data_dir(const char *override_dir, const char *xdg_data_home, const char *home,
-                         char *path, size_t size);
+int32_t resolve_data_dir(const char *override_dir, const char *xdg_data_home, const char *home, char *path,
+                         size_t size);
 
 // The reason resolve_data_dir found none, for a path buffer of size bytes: the one that was
 // given is too long, or neither HOME nor XDG_DATA_HOME is set.

@@ -15,7 +15,8 @@ uint32_t pacer_due(FramePacer *pacer, uint64_t now) {
     // a cap of a second of owed time keeps the product far from overflow.
     const uint64_t limit = static_cast<uint64_t>(PACER_RATE) * pacer->freq;
     pacer->owed += elapsed < pacer->freq ? elapsed * PACER_RATE : limit;
-    if (pacer->owed > limit) pacer->owed = limit;
+    if (pacer->owed > limit)
+        pacer->owed = limit;
     uint64_t frames = pacer->owed / pacer->freq;
     if (frames > PACER_MAX_BURST) {
         frames = PACER_MAX_BURST;
@@ -27,7 +28,8 @@ uint32_t pacer_due(FramePacer *pacer, uint64_t now) {
 }
 
 uint64_t pacer_ticks_to_next(const FramePacer *pacer, uint64_t now) {
-    if (pacer->owed >= pacer->freq) return 0;
+    if (pacer->owed >= pacer->freq)
+        return 0;
     const uint64_t missing = pacer->freq - pacer->owed; // in ticks x PACER_RATE
     const uint64_t wait = (missing + PACER_RATE - 1) / PACER_RATE;
     const uint64_t since = now > pacer->last ? now - pacer->last : 0;

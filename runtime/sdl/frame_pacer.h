@@ -6,9 +6,9 @@ constexpr uint32_t PACER_RATE = 60;     // game frames per second
 constexpr uint32_t PACER_MAX_BURST = 3; // frames run at most in one go after a stall
 
 struct FramePacer {
-    uint64_t freq;  // clock ticks per second
-    uint64_t last;  // clock reading at the previous call
-    uint64_t owed;  // elapsed time not yet turned into frames, in ticks x PACER_RATE
+    uint64_t freq; // clock ticks per second
+    uint64_t last; // clock reading at the previous call
+    uint64_t owed; // elapsed time not yet turned into frames, in ticks x PACER_RATE
 };
 
 // Starts the pacer at clock reading now; the first frame falls due at once.

@@ -189,7 +189,8 @@ static int run(const PlayerOptions &options) {
         return 1;
     }
     if (lowered_from) {
-        player_say("a window %d times the screen does not fit the desktop; it is %d times instead", lowered_from,
+        player_say("a window %d times the screen does not fit the desktop; it is %d times instead",
+                   lowered_from,
                    window_scale(&p->window));
     }
     if (!audio_out_open(message, sizeof message))
@@ -235,17 +236,10 @@ int main(int argc, char **argv) {
     PlayerOptions options;
     char message[512];
     switch (parse_options(argc, argv, &options, message, sizeof message)) {
-    case OPTIONS_HELP:
-        fputs(options_usage(), stdout);
-        return 0;
-    case OPTIONS_VERSION:
-        printf("talven %s\n", replay_game_version());
-        return 0;
-    case OPTIONS_BAD:
-        player_say("%s", message);
-        return OPTIONS_EXIT_BAD;
-    case OPTIONS_RUN:
-        break;
+    case OPTIONS_HELP: fputs(options_usage(), stdout); return 0;
+    case OPTIONS_VERSION: printf("talven %s\n", replay_game_version()); return 0;
+    case OPTIONS_BAD: player_say("%s", message); return OPTIONS_EXIT_BAD;
+    case OPTIONS_RUN: break;
     }
     return run(options);
 }

@@ -40,17 +40,30 @@ const char *options_usage(void) {
            "(~/.config/talven/player.ini). See docs/player.md.\n";
 }
 
-enum OptionKind { KIND_HELP, KIND_VERSION, KIND_SCALE, KIND_FULLSCREEN, KIND_DATA_DIR, KIND_ASSETS, KIND_DEMO, KIND_REPLAY };
+enum OptionKind {
+    KIND_HELP,
+    KIND_VERSION,
+    KIND_SCALE,
+    KIND_FULLSCREEN,
+    KIND_DATA_DIR,
+    KIND_ASSETS,
+    KIND_DEMO,
+    KIND_REPLAY
+};
 
 // In the order of OptionKind.
 static const OptionName kOptions[] = {
-    {"--help", 0},   {"--version", 0}, {"--scale", 1}, {"--fullscreen", 0},
-    {"--data-dir", 1}, {"--assets", 1}, {"--demo", 1}, {"--replay", 1},
+    {"--help", 0},
+    {"--version", 0},
+    {"--scale", 1},
+    {"--fullscreen", 0},
+    {"--data-dir", 1},
+    {"--assets", 1},
+    {"--demo", 1},
+    {"--replay", 1},
 };
 
-static int32_t parse_scale(const char *text, int32_t *scale) {
-    return parse_number32(text, 1, VIEW_MAX_SCALE, scale);
-}
+static int32_t parse_scale(const char *text, int32_t *scale) { return parse_number32(text, 1, VIEW_MAX_SCALE, scale); }
 
 OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char *message, size_t size) {
     *options = PlayerOptions{0, 0, nullptr, nullptr, nullptr, nullptr};
@@ -64,8 +77,7 @@ OptionsResult parse_options(int argc, char **argv, PlayerOptions *options, char 
         case KIND_VERSION: return OPTIONS_VERSION;
         case KIND_SCALE:
             if (!parse_scale(value, &options->scale)) {
-                snprintf(message, size, "--scale needs a whole number from 1 to %d, not '%s'",
-                         VIEW_MAX_SCALE, value);
+                snprintf(message, size, "--scale needs a whole number from 1 to %d, not '%s'", VIEW_MAX_SCALE, value);
                 return OPTIONS_BAD;
             }
             break;

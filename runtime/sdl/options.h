@@ -4,11 +4,11 @@
 #include <stdint.h>
 
 struct PlayerOptions {
-    int32_t scale;          // 0: the largest that fits the desktop
+    int32_t scale; // 0: the largest that fits the desktop
     int32_t fullscreen;
-    const char *data_dir;   // null: the default data directory
-    const char *assets_dir; // null: built-in assets only
-    const char *demo_file;  // null: the built-in demo
+    const char *data_dir;    // null: the default data directory
+    const char *assets_dir;  // null: built-in assets only
+    const char *demo_file;   // null: the built-in demo
     const char *replay_file; // null: play; else watch this replay
 };
 

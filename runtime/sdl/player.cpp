@@ -231,7 +231,8 @@ void player_present(Player *p) {
     } else if (p->notice_frames > 0) {
         overlay_text(p->rgb, OVERLAY_TEXT_Y, p->notice);
     } else if (p->replaying) {
-        overlay_text(p->rgb, OVERLAY_TEXT_Y,
+        overlay_text(p->rgb,
+                     OVERLAY_TEXT_Y,
                      p->replay_over     ? "REPLAY ENDED"
                      : p->controls.fast ? "REPLAY  FAST"
                                         : "REPLAY");

@@ -39,7 +39,10 @@ struct Setting {
 const Setting kSettings[] = {
     {"volume", &PlayerPrefs::volume, 0, PREFS_VOLUME_MAX, "sound level in per cent, 0 to 100 (minus and plus keys)"},
     {"muted", &PlayerPrefs::muted, 0, 1, "1: the player's sound is muted (M key)"},
-    {"scale", &PlayerPrefs::scale, 0, VIEW_MAX_SCALE,
+    {"scale",
+     &PlayerPrefs::scale,
+     0,
+     VIEW_MAX_SCALE,
      "window size in times the screen, 1 to 16; 0: the largest that fits"},
     {"fullscreen", &PlayerPrefs::fullscreen, 0, 1, "1: start in full screen (F11)"},
 };
@@ -83,8 +86,13 @@ int32_t prefs_parse(const char *text, PlayerPrefs *prefs, char *message, size_t 
         } else if (!setting) {
             snprintf(why, sizeof why, "unknown setting '%.60s'", key.c_str());
         } else if (value.empty() || errno != 0 || *rest != '\0' || v < setting->lo || v > setting->hi) {
-            snprintf(why, sizeof why, "%s needs a whole number from %d to %d, not '%.40s'", setting->key, setting->lo,
-                     setting->hi, value.c_str());
+            snprintf(why,
+                     sizeof why,
+                     "%s needs a whole number from %d to %d, not '%.40s'",
+                     setting->key,
+                     setting->lo,
+                     setting->hi,
+                     value.c_str());
         } else {
             prefs->*(setting->field) = static_cast<int32_t>(v);
             continue;

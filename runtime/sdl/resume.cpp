@@ -51,7 +51,10 @@ ResumeResult resume_load(const char *dir, char *message, size_t size) {
     }
     const std::string aside = path + RESUME_REFUSED_SUFFIX;
     if (rename(path.c_str(), aside.c_str()) == 0) {
-        snprintf(message, size, "the game left last time could not be restored (%s); it was set aside as %s", why,
+        snprintf(message,
+                 size,
+                 "the game left last time could not be restored (%s); it was set aside as %s",
+                 why,
                  aside.c_str());
     } else {
         remove(path.c_str());

@@ -13,11 +13,7 @@ int32_t resume_worth_keeping(void);
 // Writes a snapshot of the game into dir as RESUME_FILE. Returns 0 with a reason on failure.
 int32_t resume_save(const char *dir, char *message, size_t size);
 
-enum ResumeResult {
-    RESUME_NONE,
-    RESUME_LOADED,
-    RESUME_REFUSED
-};
+enum ResumeResult { RESUME_NONE, RESUME_LOADED, RESUME_REFUSED };
 
 // Looks for RESUME_FILE in dir and restores it into the started game, which is then paused, so
 // the player comes back to the pause panel. The file is removed once loaded. A file that does

@@ -58,15 +58,9 @@ void scale_frame(const uint8_t *rgb, const Viewport &view, uint32_t *out, int32_
         }
         if (first_whole < end_whole) {
             switch (s) {
-            case 2:
-                x = repeat<2>(row + x, src, first_whole, end_whole) - row;
-                break;
-            case 3:
-                x = repeat<3>(row + x, src, first_whole, end_whole) - row;
-                break;
-            case 4:
-                x = repeat<4>(row + x, src, first_whole, end_whole) - row;
-                break;
+            case 2: x = repeat<2>(row + x, src, first_whole, end_whole) - row; break;
+            case 3: x = repeat<3>(row + x, src, first_whole, end_whole) - row; break;
+            case 4: x = repeat<4>(row + x, src, first_whole, end_whole) - row; break;
             default:
                 for (int64_t sx = first_whole; sx < end_whole; sx++) {
                     std::fill(row + x, row + x + s, colour_at(src, sx));

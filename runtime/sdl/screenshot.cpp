@@ -9,14 +9,18 @@ constexpr int32_t SHOT_MAX_TRIES = 100;
 
 int32_t next_screenshot_path(const char *dir, const struct tm *when, char *path, size_t size) {
     char stamp[32];
-    if (strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", when) == 0) return 0;
+    if (strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", when) == 0)
+        return 0;
     for (int32_t n = 1; n <= SHOT_MAX_TRIES; ++n) {
         const int len = n == 1 ? snprintf(path, size, "%s/talven-%s.png", dir, stamp)
                                : snprintf(path, size, "%s/talven-%s-%d.png", dir, stamp, n);
-        if (len < 0 || static_cast<size_t>(len) >= size) break;
-        if (access(path, F_OK) != 0) return 1;
+        if (len < 0 || static_cast<size_t>(len) >= size)
+            break;
+        if (access(path, F_OK) != 0)
+            return 1;
     }
-    if (size > 0) path[0] = '\0';
+    if (size > 0)
+        path[0] = '\0';
     return 0;
 }
 

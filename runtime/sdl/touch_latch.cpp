@@ -9,14 +9,13 @@ void latch_press(TouchLatch *latch, int32_t x, int32_t y) {
 }
 
 void latch_move(TouchLatch *latch, int32_t x, int32_t y) {
-    if (!latch->down) return;
+    if (!latch->down)
+        return;
     latch->x = x;
     latch->y = y;
 }
 
-void latch_release(TouchLatch *latch) {
-    latch->down = 0;
-}
+void latch_release(TouchLatch *latch) { latch->down = 0; }
 
 TouchSample latch_take(TouchLatch *latch) {
     const TouchSample sample{latch->down || latch->pending ? 1 : 0, latch->x, latch->y};

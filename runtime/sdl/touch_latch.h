@@ -3,9 +3,9 @@
 #include <stdint.h>
 
 struct TouchLatch {
-    int32_t down;     // the button or finger is down now
-    int32_t x, y;     // last touched position, in screen pixels
-    int32_t pending;  // pressed since the last frame took the state
+    int32_t down;    // the button or finger is down now
+    int32_t x, y;    // last touched position, in screen pixels
+    int32_t pending; // pressed since the last frame took the state
 };
 
 struct TouchSample {

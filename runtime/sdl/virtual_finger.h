@@ -8,17 +8,8 @@ constexpr int32_t FINGER_RAMP_START = 20;   // frames held before it speeds up
 constexpr int32_t FINGER_RAMP_FRAMES = 40;  // frames from the start speed to the fast one
 constexpr int32_t FINGER_STICK_DEAD = 8000; // a stick's travel, of 32767, that moves nothing
 
-enum FingerDirection : int32_t {
-    FINGER_LEFT = 1,
-    FINGER_RIGHT = 2,
-    FINGER_UP = 4,
-    FINGER_DOWN = 8
-};
-enum FingerSource : int32_t {
-    FINGER_KEYS,
-    FINGER_PAD,
-    FINGER_SOURCES
-};
+enum FingerDirection : int32_t { FINGER_LEFT = 1, FINGER_RIGHT = 2, FINGER_UP = 4, FINGER_DOWN = 8 };
+enum FingerSource : int32_t { FINGER_KEYS, FINGER_PAD, FINGER_SOURCES };
 
 struct VirtualFinger {
     int32_t fx, fy;               // position in 1/256 screen pixels, always on the screen

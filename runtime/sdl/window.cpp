@@ -19,13 +19,17 @@ constexpr int32_t WINDOW_DECORATION_ROOM = 64;
 // The scale for the first window: the largest that fits the desktop when none is asked for, a
 // scale asked for lowered when its window would not fit.
 static int32_t desktop_scale(int32_t wanted, int32_t *lowered_from) {
-    if (lowered_from) *lowered_from = 0;
+    if (lowered_from)
+        *lowered_from = 0;
     SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return wanted > 0 ? wanted : VIEW_MIN_AUTO_SCALE;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0)
+        return wanted > 0 ? wanted : VIEW_MIN_AUTO_SCALE;
     const int32_t room_h = area.h - WINDOW_DECORATION_ROOM;
-    if (wanted <= 0) return pick_window_scale(area.w, room_h);
+    if (wanted <= 0)
+        return pick_window_scale(area.w, room_h);
     const int32_t fits = fit_window_scale(wanted, area.w, room_h);
-    if (fits < wanted && lowered_from) *lowered_from = wanted;
+    if (fits < wanted && lowered_from)
+        *lowered_from = wanted;
     return fits;
 }
 
@@ -35,18 +39,21 @@ static int32_t window_manager_runs(SDL_Window *window) {
 #if TALVEN_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 1;
     Display *display = info.info.x11.display;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return 0;
+    if (check == None)
+        return 0;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                       &format, &count, &after, &data);
+    const int got = XGetWindowProperty(
+        display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
     const int32_t runs = got == Success && data && count == 1;
-    if (data) XFree(data);
+    if (data)
+        XFree(data);
     return runs;
 #else
     (void)window;
@@ -58,7 +65,8 @@ static int32_t window_manager_runs(SDL_Window *window) {
 // scaling one small picture than the game spends on its frame.
 static int32_t is_software_gl(SDL_Renderer *renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || strncmp(info.name, "opengl", 6) != 0) return 0;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || strncmp(info.name, "opengl", 6) != 0)
+        return 0;
     using GetString = const unsigned char *(*)(unsigned int);
     const GetString get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned int GL_RENDERER_NAME = 0x1F01;
@@ -106,7 +114,8 @@ static SDL_Renderer *make_renderer(SDL_Window *window, int32_t *vsync, int32_t *
             renderer = software_renderer(window);
         }
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, 0);
     *vsync = *software = 0;
     SDL_RendererInfo info;
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
@@ -123,7 +132,8 @@ static void set_ship_icon(SDL_Window *window) {
     const uint8_t *palette = rt_palette();
     SDL_Surface *icon = SDL_CreateRGBSurfaceWithFormat(0, SHIP_W, SHIP_W, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sheet || !palette || !icon) {
-        if (icon) SDL_FreeSurface(icon);
+        if (icon)
+            SDL_FreeSurface(icon);
         return;
     }
     SDL_FillRect(icon, nullptr, 0);
@@ -131,7 +141,8 @@ static void set_ship_icon(SDL_Window *window) {
         uint8_t *row = static_cast<uint8_t *>(icon->pixels) + (y + (SHIP_W - SHIP_H) / 2) * icon->pitch;
         for (int32_t x = 0; x < SHIP_W; ++x) {
             const uint8_t index = sheet[(SHIP_V + y) * RT_SHEET_SIZE + SHIP_U + x];
-            if (index == 0) continue; // transparent in sprites
+            if (index == 0)
+                continue; // transparent in sprites
             row[x * 4 + 0] = palette[index * 3 + 0];
             row[x * 4 + 1] = palette[index * 3 + 1];
             row[x * 4 + 2] = palette[index * 3 + 2];
@@ -150,8 +161,8 @@ int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, int32_t 
     // On high-density displays the picture is scaled in device pixels, so it stays sharp.
     // Full screen comes after the window is made, so there is a window to return to.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    w->window = SDL_CreateWindow("Talven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 RT_SCREEN_W * scale, RT_SCREEN_H * scale, flags);
+    w->window = SDL_CreateWindow(
+        "Talven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RT_SCREEN_W * scale, RT_SCREEN_H * scale, flags);
     if (!w->window) {
         snprintf(message, size, "cannot open a window: %s", SDL_GetError());
         return 0;
@@ -160,28 +171,34 @@ int32_t window_open(PlayerWindow *w, int32_t scale, int32_t fullscreen, int32_t 
     set_ship_icon(w->window);
     w->renderer = make_renderer(w->window, &w->vsync, &w->software);
     if (w->renderer) {
-        w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                       RT_SCREEN_W, RT_SCREEN_H);
+        w->texture = SDL_CreateTexture(
+            w->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, RT_SCREEN_W, RT_SCREEN_H);
     }
     if (!w->texture) {
         snprintf(message, size, "cannot draw in the window: %s", SDL_GetError());
         window_close(w);
         return 0;
     }
-    if (fullscreen) window_set_fullscreen(w, 1);
+    if (fullscreen)
+        window_set_fullscreen(w, 1);
     return 1;
 }
 
 void window_close(PlayerWindow *w) {
-    if (w->output) SDL_DestroyTexture(w->output);
-    if (w->texture) SDL_DestroyTexture(w->texture);
-    if (w->renderer) SDL_DestroyRenderer(w->renderer);
-    if (w->window) SDL_DestroyWindow(w->window);
+    if (w->output)
+        SDL_DestroyTexture(w->output);
+    if (w->texture)
+        SDL_DestroyTexture(w->texture);
+    if (w->renderer)
+        SDL_DestroyRenderer(w->renderer);
+    if (w->window)
+        SDL_DestroyWindow(w->window);
     *w = PlayerWindow{};
 }
 
 void window_set_fullscreen(PlayerWindow *w, int32_t on) {
-    if (!on == !w->fullscreen) return;
+    if (!on == !w->fullscreen)
+        return;
     if (on) {
         SDL_GetWindowPosition(w->window, &w->windowed_x, &w->windowed_y);
         SDL_GetWindowSize(w->window, &w->windowed_w, &w->windowed_h);
@@ -214,7 +231,8 @@ void window_toggle_fullscreen(PlayerWindow *w) { window_set_fullscreen(w, !w->fu
 
 int32_t window_scale(const PlayerWindow *w) {
     int ww = w->windowed_w, wh = w->windowed_h;
-    if (!w->fullscreen) SDL_GetWindowSize(w->window, &ww, &wh);
+    if (!w->fullscreen)
+        SDL_GetWindowSize(w->window, &ww, &wh);
     return fit_viewport(ww, wh).scale;
 }
 
@@ -233,19 +251,22 @@ static Viewport output_viewport(const PlayerWindow *w, int32_t *out_w, int32_t *
 // black, so nothing needs clearing first.
 static int32_t present_scaled(PlayerWindow *w, const uint8_t *rgb, const Viewport &view, int32_t ow, int32_t oh) {
     if (!w->output || w->output_w != ow || w->output_h != oh) {
-        if (w->output) SDL_DestroyTexture(w->output);
+        if (w->output)
+            SDL_DestroyTexture(w->output);
         // 0xFFRRGGBB suits both 32-bit forms; the window's own one makes the copy a plain one.
         const Uint32 format = SDL_GetWindowPixelFormat(w->window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
-                                                                                             : SDL_PIXELFORMAT_ARGB8888;
+                                                                                            : SDL_PIXELFORMAT_ARGB8888;
         w->output = SDL_CreateTexture(w->renderer, format, SDL_TEXTUREACCESS_STREAMING, ow, oh);
         w->output_w = ow;
         w->output_h = oh;
-        if (!w->output) return 0;
+        if (!w->output)
+            return 0;
         SDL_SetTextureBlendMode(w->output, SDL_BLENDMODE_NONE);
     }
     void *pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(w->output, nullptr, &pixels, &pitch) != 0) return 0;
+    if (SDL_LockTexture(w->output, nullptr, &pixels, &pitch) != 0)
+        return 0;
     scale_frame(rgb, view, static_cast<uint32_t *>(pixels), ow, oh, pitch);
     SDL_UnlockTexture(w->output);
     SDL_RenderCopy(w->renderer, w->output, nullptr, nullptr);

@@ -11,10 +11,10 @@ struct SDL_Texture;
 struct PlayerWindow {
     SDL_Window *window;
     SDL_Renderer *renderer;
-    SDL_Texture *texture;   // the screen's size, scaled by the renderer (accelerated renderers)
-    SDL_Texture *output;    // the output's size, scaled by us (software renderer); made when needed
+    SDL_Texture *texture; // the screen's size, scaled by the renderer (accelerated renderers)
+    SDL_Texture *output;  // the output's size, scaled by us (software renderer); made when needed
     int32_t output_w, output_h;
-    int32_t software;       // the renderer draws with the processor
+    int32_t software; // the renderer draws with the processor
     int32_t vsync;
     int32_t fullscreen;
     int32_t own_fullscreen; // no window manager: full screen is a borderless window over the display

@@ -29,25 +29,30 @@ uint64_t fnv1a(uint64_t hash, const void *data, size_t size) {
 }
 
 void put_u32(uint8_t *at, uint32_t v) {
-    for (int i = 0; i < 4; i++) at[i] = (uint8_t)(v >> (8 * i));
+    for (int i = 0; i < 4; i++)
+        at[i] = (uint8_t)(v >> (8 * i));
 }
 void put_u64(uint8_t *at, uint64_t v) {
-    for (int i = 0; i < 8; i++) at[i] = (uint8_t)(v >> (8 * i));
+    for (int i = 0; i < 8; i++)
+        at[i] = (uint8_t)(v >> (8 * i));
 }
 uint32_t get_u32(const uint8_t *at) {
     uint32_t v = 0;
-    for (int i = 0; i < 4; i++) v |= (uint32_t)at[i] << (8 * i);
+    for (int i = 0; i < 4; i++)
+        v |= (uint32_t)at[i] << (8 * i);
     return v;
 }
 uint64_t get_u64(const uint8_t *at) {
     uint64_t v = 0;
-    for (int i = 0; i < 8; i++) v |= (uint64_t)at[i] << (8 * i);
+    for (int i = 0; i < 8; i++)
+        v |= (uint64_t)at[i] << (8 * i);
     return v;
 }
 
 size_t payload_size(void) {
     size_t n = 0;
-    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) n += state_saved_bytes(STATE_TABLE[i]);
+    for (size_t i = 0; i < STATE_TABLE_SIZE; i++)
+        n += state_saved_bytes(STATE_TABLE[i]);
     return n;
 }
 
@@ -59,7 +64,8 @@ uint64_t layout_fingerprint(void) {
     uint64_t h = fnv1a(RT_HASH_BASIS, version, sizeof version);
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
         const StateEntry &e = STATE_TABLE[i];
-        if (e.kind == STATE_WIRING) continue;
+        if (e.kind == STATE_WIRING)
+            continue;
         uint8_t shape[5];
         put_u32(shape, state_saved_bytes(e));
         shape[4] = e.kind;
@@ -84,7 +90,8 @@ public:
     template <typename T> T get(const T *global) const {
         T value{};
         const uint8_t *at = find(global, sizeof value);
-        if (at) memcpy(&value, at, sizeof value);
+        if (at)
+            memcpy(&value, at, sizeof value);
         return value;
     }
     const uint8_t *find(const void *global, size_t size) const {
@@ -122,14 +129,21 @@ bool check_values(const Payload &p, char *error, size_t error_size) {
         const int32_t *next;
         int32_t slots;
     } rings[] = {
-        {"bubble", &g_bubble_next, BUBBLE_SLOTS},          {"particle", &g_particle_next, PARTICLE_SLOTS},
-        {"charge", &g_charge_next, CHARGE_SLOTS},          {"shot", &g_shot_next, SHOT_SLOTS},
-        {"enemy", &g_enemy_next, ENEMY_SLOTS},             {"explosion", &g_explosion_next, EXPLOSION_SLOTS},
+        {"bubble", &g_bubble_next, BUBBLE_SLOTS},
+        {"particle", &g_particle_next, PARTICLE_SLOTS},
+        {"charge", &g_charge_next, CHARGE_SLOTS},
+        {"shot", &g_shot_next, SHOT_SLOTS},
+        {"enemy", &g_enemy_next, ENEMY_SLOTS},
+        {"explosion", &g_explosion_next, EXPLOSION_SLOTS},
     };
     for (const auto &r : rings) {
         if (!ring_ok(p, r.next, r.slots)) {
-            return fail(error, error_size, "snapshot refused: its %s ring position %d is outside the %d slots",
-                          r.name, (int)p.get(r.next), (int)r.slots);
+            return fail(error,
+                        error_size,
+                        "snapshot refused: its %s ring position %d is outside the %d slots",
+                        r.name,
+                        (int)p.get(r.next),
+                        (int)r.slots);
         }
     }
     for (const Actor &a : g_enemies) {
@@ -163,15 +177,18 @@ void save_demo_pointer(uint8_t *at) {
 
 bool check_demo_pointer(const uint8_t *at, const Payload &p, char *error, size_t error_size) {
     const int32_t offset = (int32_t)get_u32(at);
-    if (offset == DEMO_NONE) return true;
+    if (offset == DEMO_NONE)
+        return true;
     if (offset == DEMO_FOREIGN) {
         return fail(error, error_size, "snapshot refused: its demo input was not the host's data slot 0");
     }
     const int32_t size = (int32_t)get_u32(at + 4);
     if (!g_core.demo || size != g_core.demo_size || get_u64(at + 8) != demo_hash()) {
-        return fail(error, error_size,
-                      "snapshot refused: it was saved with other demo data (%d bytes) than the host holds now (%d bytes)",
-                      (int)size, (int)(g_core.demo ? g_core.demo_size : 0));
+        return fail(error,
+                    error_size,
+                    "snapshot refused: it was saved with other demo data (%d bytes) than the host holds now (%d bytes)",
+                    (int)size,
+                    (int)(g_core.demo ? g_core.demo_size : 0));
     }
     const int32_t demo_size = p.get(&g_demo_size);
     if (offset < 0 || offset > size || demo_size < 0 || demo_size > size - offset) {
@@ -186,7 +203,8 @@ size_t game_snapshot_size(void) { return HEADER_SIZE + payload_size(); }
 
 int32_t game_snapshot_save(uint8_t *buffer, size_t size) {
     const size_t total = game_snapshot_size();
-    if (!buffer || size < total) return 0;
+    if (!buffer || size < total)
+        return 0;
     memcpy(buffer, MAGIC, sizeof MAGIC);
     put_u32(buffer + 8, FORMAT_VERSION);
     put_u32(buffer + 12, (uint32_t)(total - HEADER_SIZE));
@@ -194,8 +212,10 @@ int32_t game_snapshot_save(uint8_t *buffer, size_t size) {
     uint8_t *at = buffer + HEADER_SIZE;
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
         const StateEntry &e = STATE_TABLE[i];
-        if (e.kind == STATE_SAVED) memcpy(at, e.address, e.size);
-        if (e.kind == STATE_DEMO_POINTER) save_demo_pointer(at);
+        if (e.kind == STATE_SAVED)
+            memcpy(at, e.address, e.size);
+        if (e.kind == STATE_DEMO_POINTER)
+            save_demo_pointer(at);
         at += state_saved_bytes(e);
     }
     put_u64(buffer + CHECKSUM_AT, checksum(buffer, total));
@@ -203,23 +223,32 @@ int32_t game_snapshot_save(uint8_t *buffer, size_t size) {
 }
 
 int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size_t error_size) {
-    if (error && error_size > 0) error[0] = '\0';
+    if (error && error_size > 0)
+        error[0] = '\0';
     const size_t total = game_snapshot_size();
     if (!buffer || size < sizeof MAGIC) {
-        return fail(error, error_size, "snapshot refused: %zu bytes are too few for a game snapshot",
-                      buffer ? size : (size_t)0);
+        return fail(error,
+                    error_size,
+                    "snapshot refused: %zu bytes are too few for a game snapshot",
+                    buffer ? size : (size_t)0);
     }
     if (memcmp(buffer, MAGIC, sizeof MAGIC) != 0) {
         return fail(error, error_size, "snapshot refused: not a game snapshot (its first bytes are not TLVNSNAP)");
     }
     if (size < HEADER_SIZE) {
-        return fail(error, error_size, "snapshot refused: cut short at %zu bytes, inside its %zu-byte header", size,
-                      HEADER_SIZE);
+        return fail(error,
+                    error_size,
+                    "snapshot refused: cut short at %zu bytes, inside its %zu-byte header",
+                    size,
+                    HEADER_SIZE);
     }
     const uint32_t version = get_u32(buffer + 8);
     if (version != FORMAT_VERSION) {
-        return fail(error, error_size, "snapshot refused: format version %u, this build reads version %u",
-                      (unsigned)version, (unsigned)FORMAT_VERSION);
+        return fail(error,
+                    error_size,
+                    "snapshot refused: format version %u, this build reads version %u",
+                    (unsigned)version,
+                    (unsigned)FORMAT_VERSION);
     }
     if (get_u64(buffer + 16) != layout_fingerprint() || get_u32(buffer + 12) != total - HEADER_SIZE) {
         return fail(error, error_size, "snapshot refused: it comes from a build with another layout of the game state");
@@ -234,11 +263,13 @@ int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size
         return fail(error, error_size, "snapshot refused: damaged (its checksum does not match its contents)");
     }
     const Payload payload(buffer + HEADER_SIZE);
-    if (!check_values(payload, error, error_size)) return 0;
+    if (!check_values(payload, error, error_size))
+        return 0;
     const uint8_t *at = buffer + HEADER_SIZE;
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
         const StateEntry &e = STATE_TABLE[i];
-        if (e.kind == STATE_DEMO_POINTER && !check_demo_pointer(at, payload, error, error_size)) return 0;
+        if (e.kind == STATE_DEMO_POINTER && !check_demo_pointer(at, payload, error, error_size))
+            return 0;
         at += state_saved_bytes(e);
     }
 
@@ -246,7 +277,8 @@ int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size
     at = buffer + HEADER_SIZE;
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
         const StateEntry &e = STATE_TABLE[i];
-        if (e.kind == STATE_SAVED) memcpy(e.address, at, e.size);
+        if (e.kind == STATE_SAVED)
+            memcpy(e.address, at, e.size);
         if (e.kind == STATE_DEMO_POINTER) {
             const int32_t offset = (int32_t)get_u32(at);
             g_demo = offset == DEMO_NONE ? nullptr : g_core.demo + offset;

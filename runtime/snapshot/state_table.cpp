@@ -9,10 +9,13 @@
 #include "scene/scene.h"
 #include "state/state.h"
 
-#define MODULE_STATE(global, kind) {#global, (void *)&global, (uint32_t)sizeof global, kind, STATE_MODULE}
+#define MODULE_STATE(global, kind)                                                                                     \
+    { #global, (void *)&global, (uint32_t)sizeof global, kind, STATE_MODULE }
 // A file-local global of the module that only a front end sets: named, not reachable from here.
-#define MODULE_LOCAL_WIRING(name) {name, nullptr, 0, STATE_WIRING, STATE_MODULE}
-#define CORE_STATE(member, kind) {#member, (void *)&g_core.member, (uint32_t)sizeof g_core.member, kind, STATE_CORE}
+#define MODULE_LOCAL_WIRING(name)                                                                                      \
+    { name, nullptr, 0, STATE_WIRING, STATE_MODULE }
+#define CORE_STATE(member, kind)                                                                                       \
+    { #member, (void *)&g_core.member, (uint32_t)sizeof g_core.member, kind, STATE_CORE }
 
 const StateEntry STATE_TABLE[] = {
     // scene/

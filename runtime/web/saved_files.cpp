@@ -47,6 +47,7 @@ void saved_files_watch(const char *folder) {
 
 int32_t saved_files_changed(void) {
     int32_t changed = 0;
-    for (Watched &w : g_watched) changed |= refresh(&w);
+    for (Watched &w : g_watched)
+        changed |= refresh(&w);
     return changed;
 }

@@ -27,7 +27,7 @@ struct WebPlayer {
     FramePacer pacer;
     int16_t samples[PACER_MAX_BURST * AUDIO_FRAME_SAMPLES]; // the sound of the last tick's frames
     int32_t sample_count;
-    int32_t saves_pending;    // the module changed a saved file on a frame of the last tick
+    int32_t saves_pending; // the module changed a saved file on a frame of the last tick
 };
 
 WebPlayer g_player;
@@ -55,7 +55,8 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_start(const char *folder, double now_us) {
 EMSCRIPTEN_KEEPALIVE int32_t talven_tick(double now_us) {
     WebPlayer *p = &g_player;
     p->sample_count = 0;
-    if (rt_ended()) return -1;
+    if (rt_ended())
+        return -1;
     const uint32_t due = pacer_due(&p->pacer, static_cast<uint64_t>(now_us));
     for (uint32_t i = 0; i < due; ++i) {
         const TouchSample touch = latch_take(&p->touch);
@@ -63,8 +64,10 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_tick(double now_us) {
         const int32_t running = rt_frame();
         audio_render(&p->mixer, p->samples + p->sample_count, AUDIO_FRAME_SAMPLES);
         p->sample_count += AUDIO_FRAME_SAMPLES;
-        if (saved_files_changed()) p->saves_pending = 1;
-        if (!running) return -1;
+        if (saved_files_changed())
+            p->saves_pending = 1;
+        if (!running)
+            return -1;
     }
     return static_cast<int32_t>(due);
 }
@@ -86,7 +89,8 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_touch_down(void) { return g_player.touch.dow
 
 // The host pause, as Escape, P, a hidden page or a lost focus start it.
 EMSCRIPTEN_KEEPALIVE void talven_pause(void) {
-    if (!rt_paused()) rt_request_pause();
+    if (!rt_paused())
+        rt_request_pause();
 }
 EMSCRIPTEN_KEEPALIVE int32_t talven_paused(void) { return rt_paused(); }
 EMSCRIPTEN_KEEPALIVE uint32_t talven_frames(void) { return rt_frame_index(); }

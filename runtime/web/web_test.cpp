@@ -28,7 +28,8 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_test_run(const char *script_text, int32_t fr
     g_run = TestRun();
     set_save_folder(folder);
     Script script;
-    if (!parse_script(script_text, "script", &script, &g_run.error)) return 0;
+    if (!parse_script(script_text, "script", &script, &g_run.error))
+        return 0;
     if (frames < 0) {
         if (script.length == 0) {
             g_run.error = "nothing to run: give a number of frames or a script with frames";
@@ -41,7 +42,8 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_test_run(const char *script_text, int32_t fr
     PlaySummary play;
     play_begin(&play, &mixer, true);
     for (int32_t f = 0; f < frames; f++) {
-        if (!play_frame(&play, script_frame(script, static_cast<size_t>(f)))) break;
+        if (!play_frame(&play, script_frame(script, static_cast<size_t>(f))))
+            break;
     }
     play_end(&play);
     g_run.result = play;

@@ -13,7 +13,8 @@ inline uint8_t sheet_pixel(int32_t bank, int32_t u, int32_t v) {
 inline int32_t covered_pixels(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h) {
     int32_t count = 0;
     for (int32_t y = 0; y < h; y++)
-        for (int32_t x = 0; x < w; x++) count += sheet_pixel(bank, u + x, v + y) != 0;
+        for (int32_t x = 0; x < w; x++)
+            count += sheet_pixel(bank, u + x, v + y) != 0;
     return count;
 }
 
@@ -25,7 +26,8 @@ inline double luminance(const uint8_t *palette, int32_t index) {
 
 inline const SheetRegion &region_named(const char *name) {
     for (int32_t i = 0; i < kSheetRegionCount; i++)
-        if (std::string(kSheetRegions[i].name) == name) return kSheetRegions[i];
+        if (std::string(kSheetRegions[i].name) == name)
+            return kSheetRegions[i];
     static const SheetRegion none = {"", 0, 0, 0, 0, 0};
     return none;
 }

@@ -46,9 +46,12 @@ TEST(AssetParsers, SurviveArbitraryBytes) {
         }
     }
     // The guard bytes past the end of each buffer are untouched.
-    for (size_t i = 2 * ASSET_SHEET_BYTES; i < sheets.size(); i++) EXPECT_EQ(sheets[i], 0xAB);
-    for (size_t i = ASSET_PALETTE_BYTES; i < palette.size(); i++) EXPECT_EQ(palette[i], 0xAB);
-    for (size_t i = 256; i < sizeof defined; i++) EXPECT_EQ(defined[i], 0xAB);
+    for (size_t i = 2 * ASSET_SHEET_BYTES; i < sheets.size(); i++)
+        EXPECT_EQ(sheets[i], 0xAB);
+    for (size_t i = ASSET_PALETTE_BYTES; i < palette.size(); i++)
+        EXPECT_EQ(palette[i], 0xAB);
+    for (size_t i = 256; i < sizeof defined; i++)
+        EXPECT_EQ(defined[i], 0xAB);
 }
 
 TEST(AssetParsers, AcceptLongNamesAndTextWithoutAFinalNewline) {
@@ -70,7 +73,8 @@ TEST(AssetParsers, SurviveDamagedCopiesOfTheRealFiles) {
         ASSERT_NE(f, nullptr) << name;
         char chunk[4096];
         size_t got;
-        while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) original.append(chunk, got);
+        while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
+            original.append(chunk, got);
         fclose(f);
         int32_t failures = 0;
         for (int32_t round = 0; round < 200; round++) {
@@ -94,5 +98,6 @@ TEST(AssetParsers, SurviveDamagedCopiesOfTheRealFiles) {
         }
         EXPECT_GT(failures, 0) << name << ": damage should be caught at least sometimes";
     }
-    for (size_t i = 2 * ASSET_SHEET_BYTES; i < sheets.size(); i++) EXPECT_EQ(sheets[i], 0xAB);
+    for (size_t i = 2 * ASSET_SHEET_BYTES; i < sheets.size(); i++)
+        EXPECT_EQ(sheets[i], 0xAB);
 }

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <string.h>
-#include <unistd.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "host/zol.h"
 #include "runtime/assets/assets.h"
-#include "state/demo_input.h"
 #include "runtime/core/runtime.h"
+#include "state/demo_input.h"
 #include "tests/assets/asset_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -41,12 +41,11 @@ protected:
 };
 
 // A font file that redraws one cell, 'A' at (8, 8), as a solid block of index 7.
-const char *kFontWithSolidA =
-    "# one cell\n"
-    "sheet 0\n"
-    "key # 7\n"
-    "cell A 8 8 8 8\n"
-    "########\n########\n########\n########\n########\n########\n########\n########\n";
+const char *kFontWithSolidA = "# one cell\n"
+                              "sheet 0\n"
+                              "key # 7\n"
+                              "cell A 8 8 8 8\n"
+                              "########\n########\n########\n########\n########\n########\n########\n########\n";
 
 TEST_F(AssetFolder, ReplacesOnlyWhatTheFilesPresentHold) {
     write("palette.txt", "5 1 2 3   # just one entry\n");
@@ -144,7 +143,9 @@ const BadFile kBadFiles[] = {
 
 // A UTF-8 byte-order mark at the start of a text file, as editors may save it, is skipped.
 TEST_F(AssetFolder, AByteOrderMarkAtTheStartIsSkipped) {
-    write("palette.txt", "\xEF\xBB\xBF" "5 10 20 30\n");
+    write("palette.txt",
+          "\xEF\xBB\xBF"
+          "5 10 20 30\n");
     write("font.txt", "\xEF\xBB\xBFsheet 0\nkey # 7\ncell dot 0 0 1 1\n#\n");
     ASSERT_EQ(install(), 1) << message_;
     EXPECT_EQ(rt_palette()[15], 10);

@@ -25,7 +25,8 @@ std::vector<uint8_t> glyph(char c) {
     int32_t n = (static_cast<unsigned char>(c) - 32) % 128;
     std::vector<uint8_t> cell;
     for (int32_t y = 0; y < 8; y++)
-        for (int32_t x = 0; x < 8; x++) cell.push_back(sheet_pixel(0, 8 * (n % 32) + x, 8 * (n / 32) + y));
+        for (int32_t x = 0; x < 8; x++)
+            cell.push_back(sheet_pixel(0, 8 * (n % 32) + x, 8 * (n / 32) + y));
     return cell;
 }
 
@@ -35,11 +36,13 @@ TEST(BuiltinSheets, FontHasADistinctGlyphForEveryCapitalDigitAndSign) {
     for (char c : chars) {
         std::vector<uint8_t> cell = glyph(c);
         int32_t ink = 0;
-        for (uint8_t p : cell) ink += p != 0;
+        for (uint8_t p : cell)
+            ink += p != 0;
         EXPECT_GE(ink, 4) << "glyph '" << c << "' is (nearly) empty";
         EXPECT_TRUE(seen.insert(cell).second) << "glyph '" << c << "' repeats another";
     }
-    for (uint8_t p : glyph(' ')) EXPECT_EQ(p, 0) << "space must be clear";
+    for (uint8_t p : glyph(' '))
+        EXPECT_EQ(p, 0) << "space must be clear";
 }
 
 TEST(BuiltinSheets, GlyphsLeaveAGapBeforeTheNextCharacter) {
@@ -48,7 +51,8 @@ TEST(BuiltinSheets, GlyphsLeaveAGapBeforeTheNextCharacter) {
     uint8_t shadow = 0;
     for (char c : chars)
         for (uint8_t p : glyph(c))
-            if (p && (!shadow || luminance(kBuiltinPalette, p) < luminance(kBuiltinPalette, shadow))) shadow = p;
+            if (p && (!shadow || luminance(kBuiltinPalette, p) < luminance(kBuiltinPalette, shadow)))
+                shadow = p;
     for (char c : chars) {
         std::vector<uint8_t> cell = glyph(c);
         for (int32_t y = 0; y < 8; y++) {
@@ -81,12 +85,14 @@ TEST(BuiltinSheets, ExplosionFlaresThenFades) {
         double sum = 0;
         for (int32_t y = 0; y < r.h; y++)
             for (int32_t x = 0; x < r.w; x++)
-                if (uint8_t p = sheet_pixel(r.bank, r.u + x, r.v + y)) sum += luminance(kBuiltinPalette, p);
+                if (uint8_t p = sheet_pixel(r.bank, r.u + x, r.v + y))
+                    sum += luminance(kBuiltinPalette, p);
         brightness.push_back(area.back() ? sum / area.back() : 0);
     }
     int32_t peak = 0;
     for (int32_t n = 0; n < 15; n++)
-        if (area[n] > area[peak]) peak = n;
+        if (area[n] > area[peak])
+            peak = n;
     EXPECT_GT(peak, 1) << "the blast should grow after its flash";
     EXPECT_LT(peak, 13) << "the blast should thin out at its end";
     EXPECT_LT(area[14], area[peak] / 2);

@@ -88,7 +88,15 @@ TEST_F(BattleTest, DemoEntriesAreLittleEndianAndPastTheDataNoTouch) {
     struct Case {
         int32_t size, n, want;
     } cases[] = {
-        {10, 0, 0}, {10, 1, 1}, {10, 2, 240}, {10, 3, -1}, {10, 4, 300}, {10, 5, 0}, {9, 4, 0}, {10, -1, 0}, {10, INT32_MAX, 0},
+        {10, 0, 0},
+        {10, 1, 1},
+        {10, 2, 240},
+        {10, 3, -1},
+        {10, 4, 300},
+        {10, 5, 0},
+        {9, 4, 0},
+        {10, -1, 0},
+        {10, INT32_MAX, 0},
     };
     g_demo = bytes.data();
     for (const Case &c : cases) {

@@ -59,8 +59,14 @@ TEST_F(BattleTest, ShipContactUsesTheOpenInsetCore) {
         int32_t x, y;
         bool contact;
     } cases[] = {
-        {96, 95, false}, {97, 95, true}, {128, 95, false}, {127, 95, true},
-        {112, 79, false}, {112, 80, true}, {112, 103, false}, {112, 102, true},
+        {96, 95, false},
+        {97, 95, true},
+        {128, 95, false},
+        {127, 95, true},
+        {112, 79, false},
+        {112, 80, true},
+        {112, 103, false},
+        {112, 102, true},
     };
     for (const Case &c : cases) {
         reset_battle();
@@ -94,16 +100,25 @@ TEST_F(BattleTest, EnemiesLeavingPastTheFarEdgeBringTheLevelCloser) {
         bool removed;
         int32_t added;
     } cases[] = {
-        {ENEMY_SUBMARINE_WEST, -24, false, 0}, {ENEMY_SUBMARINE_WEST, -25, true, 50},
-        {ENEMY_SUBMARINE_EAST, 240, false, 0}, {ENEMY_SUBMARINE_EAST, 241, true, 50},
-        {ENEMY_AIRCRAFT_WEST, -16, false, 0},  {ENEMY_AIRCRAFT_WEST, -17, true, 10},
-        {ENEMY_AIRCRAFT_EAST, 240, false, 0},  {ENEMY_AIRCRAFT_EAST, 241, true, 10},
-        {ENEMY_LEAPER_WEST, -16, false, 0},    {ENEMY_LEAPER_WEST, -17, true, 30},
-        {ENEMY_LEAPER_EAST, 240, false, 0},    {ENEMY_LEAPER_EAST, 241, true, 30},
-        {ENEMY_HOPPER_WEST, -16, false, 0},    {ENEMY_HOPPER_WEST, -17, true, 100},
-        {ENEMY_HOPPER_EAST, 240, false, 0},    {ENEMY_HOPPER_EAST, 241, true, 100},
+        {ENEMY_SUBMARINE_WEST, -24, false, 0},
+        {ENEMY_SUBMARINE_WEST, -25, true, 50},
+        {ENEMY_SUBMARINE_EAST, 240, false, 0},
+        {ENEMY_SUBMARINE_EAST, 241, true, 50},
+        {ENEMY_AIRCRAFT_WEST, -16, false, 0},
+        {ENEMY_AIRCRAFT_WEST, -17, true, 10},
+        {ENEMY_AIRCRAFT_EAST, 240, false, 0},
+        {ENEMY_AIRCRAFT_EAST, 241, true, 10},
+        {ENEMY_LEAPER_WEST, -16, false, 0},
+        {ENEMY_LEAPER_WEST, -17, true, 30},
+        {ENEMY_LEAPER_EAST, 240, false, 0},
+        {ENEMY_LEAPER_EAST, 241, true, 30},
+        {ENEMY_HOPPER_WEST, -16, false, 0},
+        {ENEMY_HOPPER_WEST, -17, true, 100},
+        {ENEMY_HOPPER_EAST, 240, false, 0},
+        {ENEMY_HOPPER_EAST, 241, true, 100},
         // Heading away from the near edge is no removal.
-        {ENEMY_SUBMARINE_WEST, 300, false, 0}, {ENEMY_HOPPER_EAST, -40, false, 0},
+        {ENEMY_SUBMARINE_WEST, 300, false, 0},
+        {ENEMY_HOPPER_EAST, -40, false, 0},
     };
     for (const Case &c : cases) {
         reset_battle();

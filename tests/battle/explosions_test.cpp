@@ -39,10 +39,20 @@ TEST_F(BattleTest, ExplosionAwardIsBonusPlusLevelWithTheScoreFloorAtZero) {
         int32_t hits, misses, level, attract;
         uint32_t before, after;
     } cases[] = {
-        {0, 0, 0, 0, 0, 1},     {7, 0, 0, 0, 0, 1},     {8, 0, 0, 0, 0, 2},      {120, 0, 3, 0, 0, 19},
-        {200, 0, 3, 0, 0, 19},  {0, 7, 0, 0, 5, 6},     {0, 8, 0, 0, 5, 5},      {0, 16, 0, 0, 5, 4},
-        {0, 16, 0, 0, 0, 0},    {0, 100, 0, 0, 3, 0},   {0, 100, 15, 0, 3, 7},   {0, 0, 5, 1, 42, 42},
-        {0, 100, 0, 1, 3, 3},   {121, 1, 0, 0, 10, 26},
+        {0, 0, 0, 0, 0, 1},
+        {7, 0, 0, 0, 0, 1},
+        {8, 0, 0, 0, 0, 2},
+        {120, 0, 3, 0, 0, 19},
+        {200, 0, 3, 0, 0, 19},
+        {0, 7, 0, 0, 5, 6},
+        {0, 8, 0, 0, 5, 5},
+        {0, 16, 0, 0, 5, 4},
+        {0, 16, 0, 0, 0, 0},
+        {0, 100, 0, 0, 3, 0},
+        {0, 100, 15, 0, 3, 7},
+        {0, 0, 5, 1, 42, 42},
+        {0, 100, 0, 1, 3, 3},
+        {121, 1, 0, 0, 10, 26},
     };
     for (const Case &c : cases) {
         reset_battle();
@@ -66,7 +76,8 @@ TEST_F(BattleTest, ExplosionPlaysFortyFourPassesRisingAndSparking) {
         const int32_t cell = pass / 3;
         const int32_t y = 150 - (pass + 1) / 2;
         EXPECT_EQ(rt_draws(), 2) << pass;
-        ASSERT_TRUE(contains_run(recorded(), {call_of(RT_OP_PUTSP, {1, 48 * (cell % 5), 48 * (cell / 5), 48, 48, 60, y})}))
+        ASSERT_TRUE(
+            contains_run(recorded(), {call_of(RT_OP_PUTSP, {1, 48 * (cell % 5), 48 * (cell / 5), 48, 48, 60, y})}))
             << pass;
         const Particle &spark = g_particles[pass - 1];
         EXPECT_EQ(spark.x, 84);
@@ -108,8 +119,14 @@ TEST_F(BattleTest, CoreIsAnOpenSquareEightPixelsIn) {
         int32_t ax, ay;
         bool destroyed;
     } cases[] = {
-        {92, 116, false}, {93, 116, true}, {140, 116, false}, {139, 116, true},
-        {116, 92, false}, {116, 93, true}, {116, 140, false}, {116, 139, true},
+        {92, 116, false},
+        {93, 116, true},
+        {140, 116, false},
+        {139, 116, true},
+        {116, 92, false},
+        {116, 93, true},
+        {116, 140, false},
+        {116, 139, true},
     };
     for (const Case &c : cases) {
         reset_battle();

@@ -71,8 +71,8 @@ TEST_F(BattleTest, SpawnersClearTheSlotAndSetPositionAndPicture) {
     g_enemies[0] = Actor{1, 7, 1, 2, 3, 4, 1, 9, 9, 9, 9, 5, 6, 7, 8, 9};
     spawn_enemy(ENEMY_HOPPER_EAST, -16, HOPPER_FLOOR_Y);
     const Actor &e = g_enemies[0];
-    const Actor want = {1, ENEMY_HOPPER_EAST, -16, HOPPER_FLOOR_Y, -16 * 256, HOPPER_FLOOR_Y * 256, 0, 152, 112, 16, 16,
-                        0, 0, 0, 0, 0};
+    const Actor want = {
+        1, ENEMY_HOPPER_EAST, -16, HOPPER_FLOOR_Y, -16 * 256, HOPPER_FLOOR_Y * 256, 0, 152, 112, 16, 16, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(&e, &want, sizeof want), 0);
 
     spawn_shot(SHOT_HOMING, 30, 40, 157, 2, 1);

@@ -19,8 +19,14 @@ TEST_F(BattleTest, ShotHitsTheWholeShipPictureAndVanishesUndrawn) {
         int32_t x, y;
         bool hit;
     } cases[] = {
-        {100, 95, false}, {101, 95, true}, {132, 95, false}, {131, 95, true},
-        {110, 83, false}, {110, 84, true}, {110, 107, false}, {110, 106, true},
+        {100, 95, false},
+        {101, 95, true},
+        {132, 95, false},
+        {131, 95, true},
+        {110, 83, false},
+        {110, 84, true},
+        {110, 107, false},
+        {110, 106, true},
     };
     for (const Case &c : cases) {
         reset_battle();
@@ -139,8 +145,13 @@ TEST_F(BattleTest, HomingShotLeavesOnlyPastTheLeftRightAndTopLimits) {
         int32_t x, y;
         bool kept;
     } cases[] = {
-        {-8, 200, true}, {-9, 200, false}, {240, 200, true}, {241, 200, false},
-        {50, -8, true},  {50, -9, false},  {50, 1000000, true},
+        {-8, 200, true},
+        {-9, 200, false},
+        {240, 200, true},
+        {241, 200, false},
+        {50, -8, true},
+        {50, -9, false},
+        {50, 1000000, true},
     };
     for (const Case &c : cases) {
         reset_battle();
@@ -178,7 +189,15 @@ TEST_F(BattleTest, HomingSteeringRuleTurnsTheShorterWayTowardsTheShip) {
         int32_t offset; // heading minus t, the angle from the ship to the shot
         int32_t turn;
     } cases[] = {
-        {0, 0}, {1, 10}, {-1, -10}, {313, 10}, {314, 10}, {315, -10}, {-313, -10}, {628, -10}, {-628, 10},
+        {0, 0},
+        {1, 10},
+        {-1, -10},
+        {313, 10},
+        {314, 10},
+        {315, -10},
+        {-313, -10},
+        {628, -10},
+        {-628, 10},
     };
     for (const Case &c : cases) {
         reset_battle();

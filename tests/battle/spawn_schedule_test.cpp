@@ -81,7 +81,8 @@ TEST_F(SpawnScheduleTest, ChainsDrawOnlyPastTheirLevelBoundAndStopAtTheFirstPass
 TEST_F(SpawnScheduleTest, EachDrawFeedsItsOwnValue) {
     const std::vector<int32_t> seq = sequence(200000);
     // Level 10 with the aircraft and hopper passing on their first tests.
-    const int32_t k = find_offset(seq, [](Ahead v) { return pct(v[0]) < 35 && pct(v[3]) < 30 && pct(v[11]) >= 90 && pct(v[12]) >= 60 && pct(v[13]) >= 30;
+    const int32_t k = find_offset(seq, [](Ahead v) {
+        return pct(v[0]) < 35 && pct(v[3]) < 30 && pct(v[11]) >= 90 && pct(v[12]) >= 60 && pct(v[13]) >= 30;
     });
     ASSERT_GE(k, 0);
     const int32_t *v = &seq[k];

@@ -70,12 +70,24 @@ TEST_F(WholeBattleTest, FixedTouchScriptsPlayWholeBattlesWithPinnedHostCalls) {
         uint32_t score;
         int32_t hits, misses;
     } cases[] = {
-        {"POINT", 0, point_script, 0xba03773ac8f8dc60ull, 775,
+        {"POINT",
+         0,
+         point_script,
+         0xba03773ac8f8dc60ull,
+         775,
          {{"zol_eff", 634}, {"zol_pixelSP", 213772}, {"zol_putSP", 71911}, {"zol_rand", 16290}, {"zol_touch", 775}},
-         10, 9, 6},
-        {"SLIDE", 1, slide_script, 0x4eb77c018a1d4cc8ull, 741,
+         10,
+         9,
+         6},
+        {"SLIDE",
+         1,
+         slide_script,
+         0x4eb77c018a1d4cc8ull,
+         741,
          {{"zol_eff", 761}, {"zol_pixelSP", 204564}, {"zol_putSP", 69429}, {"zol_rand", 15987}, {"zol_touch", 741}},
-         6, 4, 9},
+         6,
+         4,
+         9},
     };
     for (const Case &c : cases) {
         reset_battle();

@@ -1,7 +1,7 @@
 // libtalven.so exports only the entry points, imports the host operations and plays like the linked module.
-#include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <cstdio>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include "scene/scene.h"
@@ -39,11 +39,11 @@ TEST(BoundaryTest, ExportsOnlyTheEntryPointsAndImportsTheHostOperations) {
     EXPECT_EQ(game, (std::set<std::string>{"zol_init", "zol_loop", "zol_pause", "zol_term"}));
 
     std::set<std::string> undefined = dynamic_symbols("--undefined-only");
-    const char *host_ops[] = {"zol_putSP", "zol_putSPM", "zol_putBG", "zol_putBG2", "zol_boxSP", "zol_boxfSP",
-                              "zol_boxBG", "zol_boxfBG", "zol_lineSP", "zol_pixelSP", "zol_circleSP", "zol_clear",
-                              "zol_eff", "zol_effstopA", "zol_bstop", "zol_setmute", "zol_setPause", "zol_touch",
-                              "zol_rand", "zol_rands", "zol_sin", "zol_cos", "zol_kkd", "zol_kkd2rad",
-                              "zol_getdata"};
+    const char *host_ops[] = {"zol_putSP",    "zol_putSPM",   "zol_putBG",  "zol_putBG2",   "zol_boxSP",
+                              "zol_boxfSP",   "zol_boxBG",    "zol_boxfBG", "zol_lineSP",   "zol_pixelSP",
+                              "zol_circleSP", "zol_clear",    "zol_eff",    "zol_effstopA", "zol_bstop",
+                              "zol_setmute",  "zol_setPause", "zol_touch",  "zol_rand",     "zol_rands",
+                              "zol_sin",      "zol_cos",      "zol_kkd",    "zol_kkd2rad",  "zol_getdata"};
     std::set<std::string> imported;
     for (const std::string &name : undefined) {
         if (name.rfind("zol_", 0) == 0) {

@@ -1,10 +1,10 @@
 // The host conventions shared by every program: numbers, options, whole-file reads, outputs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <filesystem>
-#include <string>
 #include <vector>
 #include "runtime/common/directories.h"
 #include "runtime/common/number.h"
@@ -16,13 +16,18 @@
 namespace {
 
 TEST(Numbers, OneSyntaxWithinTheRange) {
-    const struct Case { const char *text; int64_t lo, hi; bool ok; int64_t value; } cases[] = {
+    const struct Case {
+        const char *text;
+        int64_t lo, hi;
+        bool ok;
+        int64_t value;
+    } cases[] = {
         {"0", 0, 9, true, 0},
         {"-0", -5, 5, true, 0},
         {"9223372036854775807", INT64_MIN, INT64_MAX, true, INT64_MAX},
         {"-9223372036854775808", INT64_MIN, INT64_MAX, true, INT64_MIN},
         {"9223372036854775808", INT64_MIN, INT64_MAX, false, 0},
-        {"0000000000000000000000000000016", 0, 16, true, 16}, // 31 characters
+        {"0000000000000000000000000000016", 0, 16, true, 16},  // 31 characters
         {"00000000000000000000000000000016", 0, 16, false, 0}, // 32: refused, never cut
         {"17", 1, 16, false, 0},
         {"-1", 0, 16, false, 0},
@@ -38,12 +43,23 @@ TEST(Numbers, OneSyntaxWithinTheRange) {
         EXPECT_EQ(v, c.ok ? c.value : 99) << c.text;
     }
     int64_t v = 0;
-    EXPECT_FALSE(parse_number("12\0" "3", 4, 0, 10000, &v)) << "a NUL inside ends nothing early";
+    EXPECT_FALSE(parse_number("12\0"
+                              "3",
+                              4,
+                              0,
+                              10000,
+                              &v))
+        << "a NUL inside ends nothing early";
 }
 
 TEST(Options, BothFormsAndEveryRefusal) {
     const OptionName names[] = {{"--flag", 0}, {"--path", 1}};
-    const struct Case { std::vector<const char *> args; bool ok; size_t which; const char *value, *message; } cases[] = {
+    const struct Case {
+        std::vector<const char *> args;
+        bool ok;
+        size_t which;
+        const char *value, *message;
+    } cases[] = {
         {{"--path", "a"}, true, 1, "a", ""},
         {{"--path=b=c"}, true, 1, "b=c", ""},
         {{"--flag"}, true, 0, nullptr, ""},
@@ -61,8 +77,10 @@ TEST(Options, BothFormsAndEveryRefusal) {
         size_t which = 9;
         const char *value = "unset";
         char message[128] = "";
-        EXPECT_EQ(next_option((int)argv.size(), argv.data(), &i, names, 2, &which, &value, message, sizeof message) == 1,
-                  c.ok) << c.args[0];
+        EXPECT_EQ(next_option((int)argv.size(), argv.data(), &i, names, 2, &which, &value, message, sizeof message) ==
+                      1,
+                  c.ok)
+            << c.args[0];
         EXPECT_STREQ(message, c.message) << c.args[0];
         if (c.ok) {
             EXPECT_EQ(which, c.which);
@@ -81,11 +99,13 @@ protected:
     std::string path(const char *name) const { return scratch_.path() + "/" + name; }
     void put(const char *name, const std::string &bytes) const {
         char message[256];
-        ASSERT_EQ(output_write_whole(path(name).c_str(), bytes.data(), bytes.size(), message, sizeof message), 1) << message;
+        ASSERT_EQ(output_write_whole(path(name).c_str(), bytes.data(), bytes.size(), message, sizeof message), 1)
+            << message;
     }
     std::vector<std::string> names(void) const {
         std::vector<std::string> out;
-        for (const auto &e : std::filesystem::directory_iterator(scratch_.path())) out.push_back(e.path().filename());
+        for (const auto &e : std::filesystem::directory_iterator(scratch_.path()))
+            out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -95,7 +115,13 @@ protected:
 TEST_F(Files, WholeFileReadsCheckTheKindAndTheLimitFirst) {
     put("ten", "0123456789");
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
-    const struct Case { std::string file; size_t limit; int32_t missing_ok; int32_t result; const char *mentions; } cases[] = {
+    const struct Case {
+        std::string file;
+        size_t limit;
+        int32_t missing_ok;
+        int32_t result;
+        const char *mentions;
+    } cases[] = {
         {path("ten"), 10, 0, WHOLE_FILE_READ, ""},
         {path("ten"), 9, 0, WHOLE_FILE_FAILED, "larger than the 9 bytes it may have"},
         {path("pipe"), 10, 0, WHOLE_FILE_FAILED, "it is not a regular file"},
@@ -107,8 +133,11 @@ TEST_F(Files, WholeFileReadsCheckTheKindAndTheLimitFirst) {
     for (const Case &c : cases) {
         std::vector<uint8_t> bytes = {7};
         char message[256] = "";
-        EXPECT_EQ(read_whole_file(c.file.c_str(), "thing", WholeFileRules{c.limit, 0, c.missing_ok}, &bytes, message,
-                                  sizeof message), c.result) << c.file;
+        EXPECT_EQ(
+            read_whole_file(
+                c.file.c_str(), "thing", WholeFileRules{c.limit, 0, c.missing_ok}, &bytes, message, sizeof message),
+            c.result)
+            << c.file;
         EXPECT_NE(std::string(message).find(c.mentions), std::string::npos) << message;
         EXPECT_EQ(bytes.size(), c.result == WHOLE_FILE_READ ? 10u : 1u) << "changed only on success";
     }
@@ -154,7 +183,8 @@ TEST_F(Files, DirectoriesAreMadeWithTheirParentsAndKnownByAnyName) {
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     ASSERT_EQ(chdir(deep.c_str()), 0);
-    for (const char *name : {".", "./", "../z", deep.c_str()}) EXPECT_EQ(is_current_directory(name), 1) << name;
+    for (const char *name : {".", "./", "../z", deep.c_str()})
+        EXPECT_EQ(is_current_directory(name), 1) << name;
     EXPECT_EQ(is_current_directory(".."), 0);
     EXPECT_EQ(is_current_directory("missing"), 0);
     ASSERT_EQ(chdir(here), 0);

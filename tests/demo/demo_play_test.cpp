@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The recorded play sinks all 24 submarines that appear and 4 torpedoes
 // (28 hits) with 29 charges, one still sinking when the demo ends, and no miss.
 constexpr int32_t MIN_ENEMIES_DESTROYED = 22;
@@ -22,11 +21,11 @@ constexpr int32_t MAX_MISSES = 2;
 
 // What one demo play did, frame by frame.
 struct DemoRun {
-    int32_t frames = 0;          // battle frames run
-    int32_t first_death = 0;     // the frame on which the ship was hit, 0 if never
+    int32_t frames = 0;      // battle frames run
+    int32_t first_death = 0; // the frame on which the ship was hit, 0 if never
     int32_t enemies_destroyed = 0;
     int32_t drops = 0;
-    int32_t end_scene = -1;      // the scene that follows the battle
+    int32_t end_scene = -1; // the scene that follows the battle
 };
 
 } // namespace

@@ -54,7 +54,9 @@ TEST_F(BackdropTest, PatternFillCoversTheBackgroundWithTheTile) {
 }
 
 TEST_F(BackdropTest, WipeStepsPickTheirTileFromTwoRowsOfSixteen) {
-    struct Case { int step, u, v; } cases[] = {{0, 0, 184}, {15, 240, 184}, {16, 0, 200}, {31, 240, 200}, {5, 80, 184}};
+    struct Case {
+        int step, u, v;
+    } cases[] = {{0, 0, 184}, {15, 240, 184}, {16, 0, 200}, {31, 240, 200}, {5, 80, 184}};
     for (const Case &c : cases) {
         rt_begin_frame();
         draw_wipe(c.step);

@@ -1,6 +1,6 @@
 // The read-only game view: every field comes from its global, and reading it changes nothing.
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include "battle/battle.h"
 #include "save/save.h"
 #include "scene/scene.h"

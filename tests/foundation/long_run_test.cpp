@@ -57,8 +57,14 @@ constexpr uint32_t scene_bit(SceneId s) { return 1u << s; }
 TEST_F(LongRunTest, RandomTouchesThroughEveryScreenStayInRange) {
     rt_start(&kLinkedModule);
     uint32_t visited = run(1, 40000);
-    for (SceneId s : {SCENE_ATTRACT_START, SCENE_LOGO, SCENE_MENU, SCENE_GET_READY, SCENE_BATTLE, SCENE_RESULT,
-                      SCENE_RANKING, SCENE_CONFIG}) {
+    for (SceneId s : {SCENE_ATTRACT_START,
+                      SCENE_LOGO,
+                      SCENE_MENU,
+                      SCENE_GET_READY,
+                      SCENE_BATTLE,
+                      SCENE_RESULT,
+                      SCENE_RANKING,
+                      SCENE_CONFIG}) {
         EXPECT_NE(visited & scene_bit(s), 0u) << "scene " << s << " never reached";
     }
 }

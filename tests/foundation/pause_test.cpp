@@ -1,6 +1,6 @@
 // The pause overlay: its hit boxes, what it draws, and RESUME, RESET and EXIT.
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include "battle/battle.h"
 #include "host/zol.h"
 #include "save/save.h"
@@ -31,10 +31,18 @@ protected:
 };
 
 TEST_F(PauseTest, OnlyTheDrawnBarAndItsRingAct) {
-    struct Case { int32_t x, y; bool resumes; } cases[] = {
-        {89, 141, true}, {149, 160, true}, {120, 150, true},
-        {88, 141, false}, {89, 140, false}, {150, 150, false},
-        {120, 161, false}, {120, 164, false},
+    struct Case {
+        int32_t x, y;
+        bool resumes;
+    } cases[] = {
+        {89, 141, true},
+        {149, 160, true},
+        {120, 150, true},
+        {88, 141, false},
+        {89, 140, false},
+        {150, 150, false},
+        {120, 161, false},
+        {120, 164, false},
     };
     for (const Case &c : cases) {
         rt_begin_frame();

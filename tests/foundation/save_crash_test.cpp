@@ -1,19 +1,19 @@
 // Saves killed part-way, saves from two processes into one directory, and a save onto a full disk:
 // SCORE.DAT and CONFIG.DAT are always an old or a new complete file.
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <errno.h>
-#include <stddef.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <stddef.h>
 #include <string.h>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#include <algorithm>
-#include <filesystem>
-#include <string>
 #include <vector>
 #include "battle/battle.h"
 #include "save/save.h"
@@ -171,13 +171,9 @@ protected:
     }
 };
 
-TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFile) {
-    run_rounds(1, 300);
-}
+TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFile) { run_rounds(1, 300); }
 
-TEST_F(SaveCrashTest, TwoProcessesSavingIntoOneDirectoryNeverShowAPartFile) {
-    run_rounds(2, 200);
-}
+TEST_F(SaveCrashTest, TwoProcessesSavingIntoOneDirectoryNeverShowAPartFile) { run_rounds(2, 200); }
 
 // A tmpfs of its own, mounted in the test's scratch folder, filled up before the save.
 TEST_F(SaveCrashTest, AFullDiskKeepsTheOldFilesByteForByteAndLeavesNoTemporaryFile) {

@@ -1,7 +1,7 @@
 // The save folder a front end chooses: files read from and written there, or kept nowhere.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "save/save.h"

@@ -1,15 +1,15 @@
 // SCORE.DAT and CONFIG.DAT: damaged files, score entry, the date stamp, and failed writes that lose nothing.
-#include <gtest/gtest.h>
 #include <algorithm>
-#include <filesystem>
-#include <vector>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include "battle/battle.h"
 #include "save/save.h"
 #include "state/state.h"
@@ -77,11 +77,20 @@ TEST_F(SaveTest, ShortLongAndGarbageFilesFillWhatTheyHold) {
         // 40 bytes: two rows; the rest stays empty.
         {ranking_bytes({500, 400}).substr(0, 40), std::string("\1\0\0\0\1\0\0\0", 8), 500, 400, 0, {1, 1, 0, 0}},
         // Longer than 320 and 16 bytes: the extra bytes are ignored.
-        {ranking_bytes({9, 8, 7}) + "EXTRA", std::string("\0\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0XYZ", 19), 9, 8, 7, {0, 1, 0, 1}},
+        {ranking_bytes({9, 8, 7}) + "EXTRA",
+         std::string("\0\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0XYZ", 19),
+         9,
+         8,
+         7,
+         {0, 1, 0, 1}},
         // A cut inside a row fills exactly the bytes present.
         {ranking_bytes({0x01020304}).substr(0, 18), std::string("\2\0\0\0", 4), 0x0304, 0, 0, {2, 0, 0, 0}},
         // Garbage is taken as it comes, unsorted and unchecked.
-        {std::string(320, '\xff'), std::string(16, '\x7f'), 0xffffffffu, 0xffffffffu, 0xffffffffu,
+        {std::string(320, '\xff'),
+         std::string(16, '\x7f'),
+         0xffffffffu,
+         0xffffffffu,
+         0xffffffffu,
          {0x7f7f7f7f, 0x7f7f7f7f, 0x7f7f7f7f, 0x7f7f7f7f}},
         // Empty files open, so the setting defaults do not apply.
         {std::string(), std::string(), 0, 0, 0, {0, 0, 0, 0}},
@@ -100,7 +109,8 @@ TEST_F(SaveTest, ShortLongAndGarbageFilesFillWhatTheyHold) {
 }
 
 TEST_F(SaveTest, ScoresEnterAboveOlderEqualScoresAndShiftTheRest) {
-    write_file("SCORE.DAT", ranking_bytes({900, 800, 700, 600, 500, 400, 300, 200, 150, 140, 130, 120, 110, 100, 90, 80}));
+    write_file("SCORE.DAT",
+               ranking_bytes({900, 800, 700, 600, 500, 400, 300, 200, 150, 140, 130, 120, 110, 100, 90, 80}));
     load_saved_data();
 
     enter(600);
@@ -193,7 +203,10 @@ TEST_F(SaveTest, TheRealClockStampsTodaysLocalDate) {
 
 TEST_F(SaveTest, ExtremeCalendarValuesStillFitTheDateField) {
     // Each row is the full text cut to 11 characters and a NUL.
-    struct Case { int mday, year; const char *date; } cases[] = {
+    struct Case {
+        int mday, year;
+        const char *date;
+    } cases[] = {
         {1, 8100, "01-SPT-1000"},       // year 10000
         {31, INT32_MAX, "31-SPT-2147"}, // the year count at its limit, plus 1900
         {-5, INT32_MIN, "-5-SPT--214"},

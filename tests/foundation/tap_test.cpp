@@ -61,9 +61,18 @@ TEST_F(TapTest, TheTapKeepsTheMovementAsRead) {
 }
 
 TEST(HitBoxTest, CoversTheDrawnBoxAndAOnePixelRing) {
-    struct Case { int32_t x, y, hit; } cases[] = {
-        {49, 149, 1}, {191, 183, 1}, {120, 160, 1}, {48, 160, 0}, {192, 160, 0},
-        {120, 148, 0}, {120, 184, 0}, {INT32_MIN, INT32_MIN, 0}, {INT32_MAX, INT32_MAX, 0},
+    struct Case {
+        int32_t x, y, hit;
+    } cases[] = {
+        {49, 149, 1},
+        {191, 183, 1},
+        {120, 160, 1},
+        {48, 160, 0},
+        {192, 160, 0},
+        {120, 148, 0},
+        {120, 184, 0},
+        {INT32_MIN, INT32_MIN, 0},
+        {INT32_MAX, INT32_MAX, 0},
     };
     for (const Case &c : cases) {
         TouchState t{1, c.x, c.y, 0, 0};

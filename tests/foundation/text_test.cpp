@@ -17,15 +17,13 @@ protected:
 
 TEST_F(TextTest, EachByteCopiesItsFontCellAndAdvancesEightPixels) {
     put_text(8, 3, "A 0");
-    EXPECT_EQ(calls(), (Lines{"zol_putSP(0,8,8,8,8,8,3)", "zol_putSP(0,0,0,8,8,16,3)",
-                              "zol_putSP(0,128,0,8,8,24,3)"}));
+    EXPECT_EQ(calls(), (Lines{"zol_putSP(0,8,8,8,8,8,3)", "zol_putSP(0,0,0,8,8,16,3)", "zol_putSP(0,128,0,8,8,24,3)"}));
 }
 
 TEST_F(TextTest, ControlAndHighBytesUseTheFourthRowAndWrapBy128) {
     put_text(0, 0, "%c%c%c", 1, (char)0xC1, (char)0x80);
     // 1 -> cell 97 (row 3), 0xC1 draws like 'A', 0x80 like byte 0 (cell 96).
-    EXPECT_EQ(calls(), (Lines{"zol_putSP(0,8,24,8,8,0,0)", "zol_putSP(0,8,8,8,8,8,0)",
-                              "zol_putSP(0,0,24,8,8,16,0)"}));
+    EXPECT_EQ(calls(), (Lines{"zol_putSP(0,8,24,8,8,0,0)", "zol_putSP(0,8,8,8,8,8,0)", "zol_putSP(0,0,24,8,8,16,0)"}));
 }
 
 TEST_F(TextTest, EmptyTextDrawsNothingAndBackgroundTextUsesTheSecondBackgroundCopy) {

@@ -71,14 +71,27 @@ TEST_F(ConfigTest, ValueBoxesReachOnePixelBeyondTheirFrames) {
         int32_t row, from, x, y, to;
     } cases[] = {
         // From 0, the value 1 box: x 183 to 234.
-        {1, 0, 183, 104, 1}, {1, 0, 234, 104, 1}, {1, 0, 182, 104, 0}, {1, 0, 235, 104, 0},
+        {1, 0, 183, 104, 1},
+        {1, 0, 234, 104, 1},
+        {1, 0, 182, 104, 0},
+        {1, 0, 235, 104, 0},
         // From 1, the value 0 box: x 123 to 174.
-        {3, 1, 123, 184, 0}, {3, 1, 174, 184, 0}, {3, 1, 122, 184, 1}, {3, 1, 175, 184, 1},
+        {3, 1, 123, 184, 0},
+        {3, 1, 174, 184, 0},
+        {3, 1, 122, 184, 1},
+        {3, 1, 175, 184, 1},
         // Each band runs from 49 + 40k to 78 + 40k.
-        {2, 0, 210, 129, 1}, {2, 0, 210, 158, 1}, {2, 0, 210, 128, 0}, {2, 0, 210, 159, 0},
-        {0, 1, 150, 49, 0}, {0, 1, 150, 78, 0}, {0, 1, 150, 48, 1}, {0, 1, 150, 79, 1},
+        {2, 0, 210, 129, 1},
+        {2, 0, 210, 158, 1},
+        {2, 0, 210, 128, 0},
+        {2, 0, 210, 159, 0},
+        {0, 1, 150, 49, 0},
+        {0, 1, 150, 78, 0},
+        {0, 1, 150, 48, 1},
+        {0, 1, 150, 79, 1},
         // The selected value itself does nothing.
-        {1, 0, 150, 104, 0}, {3, 1, 210, 184, 1},
+        {1, 0, 150, 104, 0},
+        {3, 1, 210, 184, 1},
     };
     for (const Case &c : cases) {
         int32_t values[4] = {0, 0, 0, 0};
@@ -173,8 +186,13 @@ TEST_F(ConfigTest, ReturnSavesEvenWithoutAChangeAndGoesBackToTheTitle) {
     struct Case {
         int32_t x, y;
         bool hits;
-    } cases[] = {{59, 277, true}, {181, 311, true}, {120, 295, true}, {58, 295, false},
-                 {182, 295, false}, {120, 276, false}, {120, 312, false}};
+    } cases[] = {{59, 277, true},
+                 {181, 311, true},
+                 {120, 295, true},
+                 {58, 295, false},
+                 {182, 295, false},
+                 {120, 276, false},
+                 {120, 312, false}};
     for (const Case &c : cases) {
         restart();
         std::remove((dir_ + "/CONFIG.DAT").c_str());

@@ -127,9 +127,18 @@ TEST_F(FrontFlowTest, WholeRunFromTheFirstFrame) {
     EXPECT_EQ(g_scene, SCENE_BATTLE);
 
     const std::map<int32_t, int32_t> expected_frames = {
-        {SCENE_SOUND_SELECT, 3}, {SCENE_ATTRACT_START, 2}, {SCENE_LOGO, 153},   {SCENE_TITLE_SETUP, 1},
-        {SCENE_TITLE, 331},      {SCENE_TITLE_STILL, 3},   {SCENE_MENU, 6},     {SCENE_GET_READY, 63},
-        {SCENE_BATTLE, 1681},    {SCENE_RANKING, 52},      {SCENE_RESULT, 3},   {SCENE_CONFIG, 5},
+        {SCENE_SOUND_SELECT, 3},
+        {SCENE_ATTRACT_START, 2},
+        {SCENE_LOGO, 153},
+        {SCENE_TITLE_SETUP, 1},
+        {SCENE_TITLE, 331},
+        {SCENE_TITLE_STILL, 3},
+        {SCENE_MENU, 6},
+        {SCENE_GET_READY, 63},
+        {SCENE_BATTLE, 1681},
+        {SCENE_RANKING, 52},
+        {SCENE_RESULT, 3},
+        {SCENE_CONFIG, 5},
         {SCENE_RETRY_READY, 32},
     };
     EXPECT_EQ(frames_in_, expected_frames);
@@ -138,11 +147,10 @@ TEST_F(FrontFlowTest, WholeRunFromTheFirstFrame) {
     EXPECT_EQ(hash_, 10262739205912674737ull);
     // The same run counted by operation: when the hash moves, these say which calls did.
     const CallCounts expected_calls = {
-        {"zol_boxBG", 1},        {"zol_boxSP", 52},       {"zol_boxfBG", 19},     {"zol_boxfSP", 151},
-        {"zol_bstop", 2},        {"zol_circleSP", 19104}, {"zol_clear", 6},       {"zol_eff", 1158},
-        {"zol_effstopA", 2},     {"zol_lineSP", 1217},    {"zol_pixelSP", 374655}, {"zol_putBG", 4140},
-        {"zol_putBG2", 269},     {"zol_putSP", 269208},   {"zol_putSPM", 63},     {"zol_rand", 30646},
-        {"zol_rands", 6},        {"zol_setmute", 1},      {"zol_sin", 19104},     {"zol_touch", 2269},
+        {"zol_boxBG", 1},        {"zol_boxSP", 52},   {"zol_boxfBG", 19},  {"zol_boxfSP", 151},   {"zol_bstop", 2},
+        {"zol_circleSP", 19104}, {"zol_clear", 6},    {"zol_eff", 1158},   {"zol_effstopA", 2},   {"zol_lineSP", 1217},
+        {"zol_pixelSP", 374655}, {"zol_putBG", 4140}, {"zol_putBG2", 269}, {"zol_putSP", 269208}, {"zol_putSPM", 63},
+        {"zol_rand", 30646},     {"zol_rands", 6},    {"zol_setmute", 1},  {"zol_sin", 19104},    {"zol_touch", 2269},
     };
     EXPECT_EQ(calls_, expected_calls);
 }

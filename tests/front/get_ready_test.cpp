@@ -60,7 +60,8 @@ TEST_F(GetReadyTest, RetryReadyLasts32FramesOverTheRankingWithASteadyPrompt) {
         std::vector<ScreenText> texts = frame_texts();
         int32_t last_status = -1;
         for (const ScreenText &t : texts) {
-            if (t.x == 8 && t.y == 3) last_status = (int32_t)t.first_call;
+            if (t.x == 8 && t.y == 3)
+                last_status = (int32_t)t.first_call;
         }
         EXPECT_GT(ready, last_wipe_call()) << k;
         EXPECT_GT(last_status, ready) << k;

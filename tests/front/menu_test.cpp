@@ -42,7 +42,8 @@ TEST_F(MenuTest, HeldTouchLightsOnlyItsButtonAndSelectsNothing) {
         frame(1, 120, 166 + 40 * i);
         expect_button(i, 63, 111);
         for (int32_t other = 0; other < 3; other++) {
-            if (other != i) expect_button(other, 15, 56);
+            if (other != i)
+                expect_button(other, 15, 56);
         }
         EXPECT_EQ(count(RT_OP_EFF), 0u);
         EXPECT_EQ(g_scene, SCENE_MENU);
@@ -53,9 +54,24 @@ TEST_F(MenuTest, TapsSelectInsideTheBoxAndItsRingButNotBeyondOrInTheGaps) {
     struct Case {
         int32_t x, y, button; // -1 selects nothing
     } cases[] = {
-        {49, 166, 0},  {191, 166, 0}, {48, 166, -1}, {192, 166, -1}, {120, 149, 0},  {120, 183, 0},
-        {120, 148, -1}, {120, 184, -1}, {120, 188, -1}, {120, 189, 1}, {120, 223, 1}, {120, 224, -1},
-        {120, 228, -1}, {120, 229, 2},  {120, 263, 2},  {120, 264, -1}, {191, 263, 2}, {49, 229, 2},
+        {49, 166, 0},
+        {191, 166, 0},
+        {48, 166, -1},
+        {192, 166, -1},
+        {120, 149, 0},
+        {120, 183, 0},
+        {120, 148, -1},
+        {120, 184, -1},
+        {120, 188, -1},
+        {120, 189, 1},
+        {120, 223, 1},
+        {120, 224, -1},
+        {120, 228, -1},
+        {120, 229, 2},
+        {120, 263, 2},
+        {120, 264, -1},
+        {191, 263, 2},
+        {49, 229, 2},
     };
     const int32_t next_scene[3] = {SCENE_GET_READY, SCENE_RANKING, SCENE_CONFIG};
     const int32_t effect[3] = {18, 14, 14};

@@ -17,9 +17,7 @@ protected:
         restart();
     }
     static int32_t highlight_count(void) { return (int32_t)calls_of(RT_OP_BOXFSP).size(); }
-    static bool highlights_row(int32_t i) {
-        return has_call(RT_OP_BOXFSP, {3, 43 + 16 * i, 237, 53 + 16 * i, 72});
-    }
+    static bool highlights_row(int32_t i) { return has_call(RT_OP_BOXFSP, {3, 43 + 16 * i, 237, 53 + 16 * i, 72}); }
 };
 
 TEST_F(RankingTest, RowsReadPlaceScoreLevelAndDateOrNoEntry) {
@@ -87,8 +85,13 @@ TEST_F(RankingTest, DateWithoutATerminatorIsCutToElevenCharacters) {
 
 TEST_F(RankingTest, OnlyTheTopmostRowOfTheCurrentScoreIsMarked) {
     RankEntry rows[8] = {
-        {"01-JAN-2026", 0, 900}, {"01-JAN-2026", 0, 800}, {"01-JAN-2026", 0, 700}, {"01-JAN-2026", 0, 600},
-        {"02-JAN-2026", 1, 500}, {"01-JAN-2026", 0, 500}, {"01-JAN-2026", 0, 400},
+        {"01-JAN-2026", 0, 900},
+        {"01-JAN-2026", 0, 800},
+        {"01-JAN-2026", 0, 700},
+        {"01-JAN-2026", 0, 600},
+        {"02-JAN-2026", 1, 500},
+        {"01-JAN-2026", 0, 500},
+        {"01-JAN-2026", 0, 400},
     };
     load_ranking(rows, 8);
     const struct {
@@ -118,7 +121,8 @@ TEST_F(RankingTest, RankingFromTheMenuBlinksItsPromptAndReturnsOnATapAnywhere) {
     frame();
     EXPECT_EQ(count(RT_OP_PUTBG), 300u);
     for (int32_t k = 1; k <= 100; k++) {
-        if (k > 1) frame();
+        if (k > 1)
+            frame();
         EXPECT_EQ(g_frame, k);
         EXPECT_EQ(shows_text(60, 303, "TOUCH TO RETURN"), k % 40 < 20) << k;
         if (k > 1) {

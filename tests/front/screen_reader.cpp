@@ -15,8 +15,8 @@ std::vector<RtCall> frame_calls(void) {
 }
 
 static bool is_glyph(const RtCall &c, RtOp op) {
-    return c.op == op && c.args[0] == 0 && c.args[3] == 8 && c.args[4] == 8 && c.args[2] < 32 &&
-           c.args[1] % 8 == 0 && c.args[2] % 8 == 0;
+    return c.op == op && c.args[0] == 0 && c.args[3] == 8 && c.args[4] == 8 && c.args[2] < 32 && c.args[1] % 8 == 0 &&
+           c.args[2] % 8 == 0;
 }
 
 static char glyph_char(const RtCall &c) {
@@ -112,7 +112,8 @@ std::vector<int32_t> wipe_steps(void) {
 int32_t first_wipe_call(void) {
     std::vector<RtCall> list = frame_calls();
     for (size_t i = 0; i < list.size(); i++) {
-        if (is_wipe_tile(list[i])) return (int32_t)i;
+        if (is_wipe_tile(list[i]))
+            return (int32_t)i;
     }
     return -1;
 }
@@ -120,7 +121,8 @@ int32_t first_wipe_call(void) {
 int32_t last_wipe_call(void) {
     std::vector<RtCall> list = frame_calls();
     for (size_t i = list.size(); i-- > 0;) {
-        if (is_wipe_tile(list[i])) return (int32_t)i;
+        if (is_wipe_tile(list[i]))
+            return (int32_t)i;
     }
     return -1;
 }

@@ -1,7 +1,7 @@
 // Reading one frame's recorded host calls back as texts, boxes, wipe steps and sounds.
 #pragma once
-#include <stdint.h>
 #include <initializer_list>
+#include <stdint.h>
 #include <string>
 #include <vector>
 

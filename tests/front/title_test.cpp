@@ -76,8 +76,7 @@ TEST_F(TitleTest, CreditLinesAreTwentySevenCapitalsDigitsAndSigns) {
     for (const char *line : {CREDIT_LINE_TOP, CREDIT_LINE_BOTTOM}) {
         EXPECT_EQ(std::strlen(line), 27u) << line;
         for (const char *c = line; *c; c++) {
-            EXPECT_TRUE((*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || std::strchr(" -.,:!=", *c))
-                << line;
+            EXPECT_TRUE((*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || std::strchr(" -.,:!=", *c)) << line;
         }
     }
 }
@@ -91,8 +90,10 @@ TEST_F(TitleTest, DrawingOrderPutsBubblesUnderTheArtAndTheStatusOverTheWipe) {
     std::vector<RtCall> list = frame_calls();
     int32_t last_circle = -1, first_rand = -1;
     for (size_t i = 0; i < list.size(); i++) {
-        if (list[i].op == RT_OP_CIRCLESP) last_circle = (int32_t)i;
-        if (first_rand < 0 && list[i].op == RT_OP_RAND) first_rand = (int32_t)i;
+        if (list[i].op == RT_OP_CIRCLESP)
+            last_circle = (int32_t)i;
+        if (first_rand < 0 && list[i].op == RT_OP_RAND)
+            first_rand = (int32_t)i;
     }
     int32_t first_wipe = first_wipe_call();
     ASSERT_GE(last_circle, 0);
@@ -134,8 +135,20 @@ TEST_F(TitleTest, ABubbleIsMadeFromFourDrawsAndRisesSwayingFromThere) {
 TEST_F(TitleTest, BubblesLive87FramesAndTheRingStopsWhileItsNextSlotLives) {
     // Radius drawn by the bubble of slot 0 (made on frame 1) at each age.
     const std::pair<int32_t, int32_t> radius_at_age[] = {
-        {2, 1}, {8, 1}, {9, 2}, {16, 2}, {17, 3}, {56, 7}, {57, 8}, {60, 8},
-        {61, 7}, {64, 7}, {65, 6}, {84, 2}, {85, 1}, {88, 1},
+        {2, 1},
+        {8, 1},
+        {9, 2},
+        {16, 2},
+        {17, 3},
+        {56, 7},
+        {57, 8},
+        {60, 8},
+        {61, 7},
+        {64, 7},
+        {65, 6},
+        {84, 2},
+        {85, 1},
+        {88, 1},
     };
     enter_title();
     std::vector<int32_t> slot0_radius(90, -1);

@@ -1,13 +1,13 @@
 // The files a user names to talven-headless: pipes, devices and links left alone, size limits,
 // outputs that would not fit their format, a data directory that takes no saves.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#include <filesystem>
-#include <string>
 #include "runtime/assets/asset_set.h"
 #include "runtime/headless/script.h"
 #include "tests/headless/runner_fixture.h"
@@ -80,7 +80,8 @@ TEST_F(RunnerFiles, DemoDataFollowsTheOneRule) {
     write("odd.bin", std::string(ASSET_DEMO_MIN_BYTES + 1, '\0'));
     write("short.bin", std::string(ASSET_DEMO_MIN_BYTES - 2, '\0'));
     write("good.bin", std::string(ASSET_DEMO_MIN_BYTES, '\0'));
-    expect_refused("--data-dir d --script s.txt --demo empty.bin", "empty.bin: 0 bytes; demo input is two bytes a frame");
+    expect_refused("--data-dir d --script s.txt --demo empty.bin",
+                   "empty.bin: 0 bytes; demo input is two bytes a frame");
     expect_refused("--data-dir d --script s.txt --demo odd.bin", "odd.bin: 2525 bytes");
     expect_refused("--data-dir d --script s.txt --demo short.bin", "short.bin: 2522 bytes");
     const Outcome r = run("--data-dir d --script s.txt --demo good.bin");
@@ -155,8 +156,10 @@ TEST_F(RunnerFiles, CopiesIntoTheDataDirectoryNeverWriteThroughALink) {
 
 // The runner's own directory holds whoever's ranking: it is never the data directory.
 TEST_F(RunnerFiles, TheCurrentDirectoryIsNeverTheDataDirectory) {
-    for (const std::string &dir : {std::string("."), std::string("./"), dir_, std::string("../") +
-                                       std::filesystem::path(dir_).filename().string()})
+    for (const std::string &dir : {std::string("."),
+                                   std::string("./"),
+                                   dir_,
+                                   std::string("../") + std::filesystem::path(dir_).filename().string()})
         expect_refused("--frames 1 --data-dir '" + dir + "'", "may not be the current directory itself");
     EXPECT_EQ(type_of("SCORE.DAT"), 0u);
 }

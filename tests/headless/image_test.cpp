@@ -1,11 +1,11 @@
 // The picture writers, read back with the same libraries: pixels, frames, delays and palettes.
-#include <gtest/gtest.h>
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <stdio.h>
 #include <string.h>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include "runtime/image/image.h"
 #include "tests/support/scratch_dir.h"
@@ -14,9 +14,7 @@ namespace {
 
 class Images : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(scratch_.made());
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.made()); }
     std::string path(const char *name) const { return dir_ + "/" + name; }
     ScratchDir scratch_{"talven-image"};
     std::string dir_ = scratch_.path();
@@ -57,8 +55,8 @@ Shown read_gif(const std::string &path) {
         EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
         out.delays.push_back(gcb.DelayTime);
         for (int e = 0; e < im.ExtensionBlockCount; e++)
-            if (im.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE &&
-                im.ExtensionBlocks[e].ByteCount == 11 && memcmp(im.ExtensionBlocks[e].Bytes, "NETSCAPE2.0", 11) == 0)
+            if (im.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE && im.ExtensionBlocks[e].ByteCount == 11 &&
+                memcmp(im.ExtensionBlocks[e].Bytes, "NETSCAPE2.0", 11) == 0)
                 out.loops = true;
         const ColorMapObject *map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : g->SColorMap;
         out.local_map.push_back(im.ImageDesc.ColorMap != nullptr);
@@ -136,10 +134,16 @@ TEST_F(Images, GifShowsEveryFrameAndMergesStillOnes) {
     std::vector<std::vector<uint8_t>> expected; // rgb after each distinct image
     std::vector<int> expected_delays;
     struct Step {
-        int x, y;  // pixel changed, -1 for none
+        int x, y; // pixel changed, -1 for none
         bool other_palette;
-    } steps[] = {{-1, -1, false}, {2, 3, false}, {-1, -1, false}, {-1, -1, false}, {15, 11, false},
-                 {0, 0, true},    {-1, -1, true}, {5, 5, false}};
+    } steps[] = {{-1, -1, false},
+                 {2, 3, false},
+                 {-1, -1, false},
+                 {-1, -1, false},
+                 {15, 11, false},
+                 {0, 0, true},
+                 {-1, -1, true},
+                 {5, 5, false}};
     int32_t n = 0;
     for (const Step &s : steps) {
         if (s.x >= 0)

@@ -13,10 +13,12 @@ bool parse(std::vector<const char *> args, HeadlessOptions *o, std::string *erro
 TEST(Options, EveryOptionIsTaken) {
     HeadlessOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--frames", "120", "--script", "s.txt", "--demo=d.bin", "--data-dir", "dd", "--score",
-                       "S.DAT", "--config", "C.DAT", "--assets", "as", "--png", "5:a.png", "--png=7:b:c.png",
-                       "--gif", "0:59:x.gif", "--wav", "o.wav"},
-                      &o, &error))
+    ASSERT_TRUE(parse({"--frames",        "120",      "--script",   "s.txt", "--demo=d.bin",
+                       "--data-dir",      "dd",       "--score",    "S.DAT", "--config",
+                       "C.DAT",           "--assets", "as",         "--png", "5:a.png",
+                       "--png=7:b:c.png", "--gif",    "0:59:x.gif", "--wav", "o.wav"},
+                      &o,
+                      &error))
         << error;
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.script, "s.txt");

@@ -1,11 +1,11 @@
 // Running talven-headless in a scratch directory of its own and collecting what it said.
 #pragma once
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <stdlib.h>
 #include <string>
+#include <sys/wait.h>
 #include "tests/support/scratch_dir.h"
 
 struct Outcome {
@@ -22,9 +22,7 @@ inline std::string slurp(const std::string &path) {
 
 class Runner : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(scratch_.made());
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.made()); }
     std::string path(const std::string &name) const { return dir_ + "/" + name; }
     void write(const std::string &name, const std::string &text) const {
         std::ofstream(path(name), std::ios::binary) << text;
@@ -44,4 +42,3 @@ protected:
     ScratchDir scratch_{"talven-headless"};
     std::string dir_ = scratch_.path();
 };
-

@@ -1,13 +1,13 @@
 // Whole runs of talven-headless: exit codes and messages, the files it writes, and repeatability.
-#include <gtest/gtest.h>
+#include <fstream>
 #include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <sstream>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include "tests/headless/runner_fixture.h"
 
 namespace {
@@ -52,8 +52,17 @@ TEST_F(Runner, ErrorsExitTwoWithAMessage) {
 TEST_F(Runner, HelpListsTheOptions) {
     Outcome r = run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char *opt : {"--frames", "--script", "--demo", "--data-dir", "--score", "--config", "--assets", "--png",
-                            "--gif", "--wav", "--no-hash"})
+    for (const char *opt : {"--frames",
+                            "--script",
+                            "--demo",
+                            "--data-dir",
+                            "--score",
+                            "--config",
+                            "--assets",
+                            "--png",
+                            "--gif",
+                            "--wav",
+                            "--no-hash"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -76,7 +85,8 @@ TEST_F(Runner, NoHashRunPlaysTheSameGame) {
 
 TEST_F(Runner, ShortRunWritesPngGifAndWav) {
     write("s.txt", kScript);
-    Outcome r = run("--script s.txt --data-dir data --png 0:first.png --png 121:last.png --gif 10:69:clip.gif --wav s.wav");
+    Outcome r =
+        run("--script s.txt --data-dir data --png 0:first.png --png 121:last.png --gif 10:69:clip.gif --wav s.wav");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("122 frames, scene ", 0), 0u) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one summary line";
@@ -110,8 +120,8 @@ TEST_F(Runner, ShortRunWritesPngGifAndWav) {
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(le16(wav, 20), 1);       // PCM
-    EXPECT_EQ(le16(wav, 22), 1);       // mono
+    EXPECT_EQ(le16(wav, 20), 1); // PCM
+    EXPECT_EQ(le16(wav, 22), 1); // mono
     EXPECT_EQ(le32(wav, 24), 44100u);
     EXPECT_EQ(le16(wav, 34), 16);
     EXPECT_EQ(wav.substr(36, 4), "data");
@@ -130,7 +140,7 @@ TEST_F(Runner, SameInputsGiveIdenticalFiles) {
     std::string summary;
     for (int round = 0; round < 2; round++) {
         Outcome r = run("--script s.txt --data-dir data" + std::to_string(round) +
-                    " --png 121:a.png --gif 0:121:a.gif --wav a.wav");
+                        " --png 121:a.png --gif 0:121:a.gif --wav a.wav");
         ASSERT_EQ(r.status, 0) << r.err;
         std::string files[3] = {slurp(path("a.png")), slurp(path("a.gif")), slurp(path("a.wav"))};
         if (round == 0) {

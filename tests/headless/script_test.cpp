@@ -97,11 +97,20 @@ TEST(Script, BadLinesNameTheirLine) {
 TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
     Script s;
     std::string error;
-    ASSERT_TRUE(parse_script("\xEF\xBB\xBF" "3 down 10 20\n2 up\n", "t", &s, &error)) << error;
+    ASSERT_TRUE(parse_script("\xEF\xBB\xBF"
+                             "3 down 10 20\n2 up\n",
+                             "t",
+                             &s,
+                             &error))
+        << error;
     EXPECT_EQ(s.length, 5);
     EXPECT_EQ(script_frame(s, 0).x, 10);
     // Anywhere else it is a bad word like any other.
-    EXPECT_FALSE(parse_script("3 up\n\xEF\xBB\xBF" "2 up\n", "t", &s, &error));
+    EXPECT_FALSE(parse_script("3 up\n\xEF\xBB\xBF"
+                              "2 up\n",
+                              "t",
+                              &s,
+                              &error));
     EXPECT_EQ(error.rfind("t:2: expected '<count> up'", 0), 0u) << error;
 }
 
@@ -118,12 +127,23 @@ TEST(Script, WholeNumbers) {
         bool ok;
         int32_t value;
     } cases[] = {
-        {"0", true, 0},       {"-17", true, -17},      {"+3", false, 0},    {"2147483647", true, INT32_MAX},
-        {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0}, {"", false, 0}, {"12a", false, 0},
-        {"0x10", false, 0},   {" 5", false, 0},        {"--1", false, 0},   {"-", false, 0},
-        {"-0", true, 0},      {"007", true, 7},
+        {"0", true, 0},
+        {"-17", true, -17},
+        {"+3", false, 0},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"12a", false, 0},
+        {"0x10", false, 0},
+        {" 5", false, 0},
+        {"--1", false, 0},
+        {"-", false, 0},
+        {"-0", true, 0},
+        {"007", true, 7},
         // 31 characters is the longest number; one more is refused, never cut to another value.
-        {"0000000000000000000000000000255", true, 255}, {"00000000000000000000000000000255", false, 0},
+        {"0000000000000000000000000000255", true, 255},
+        {"00000000000000000000000000000255", false, 0},
         {"99999999999999999999999999999", false, 0},
     };
     for (const Case &c : cases) {

@@ -1,7 +1,7 @@
 // The linked game as the reference for the core: the same assets, sound, panel and picture, frame by frame.
 #include "tests/libretro/core_fixture.h"
-#include <stdlib.h>
 #include <filesystem>
+#include <stdlib.h>
 #include "runtime/assets/assets.h"
 #include "runtime/libretro/picture.h"
 #include "runtime/snapshot/snapshot.h"
@@ -27,7 +27,8 @@ TestInput mouse_input(int32_t x, int32_t y, int32_t pressed) {
 
 TestInput pad_input(std::initializer_list<unsigned> buttons) {
     TestInput in{};
-    for (unsigned b : buttons) in.buttons[b] = 1;
+    for (unsigned b : buttons)
+        in.buttons[b] = 1;
     return in;
 }
 
@@ -49,8 +50,14 @@ void LibretroTest::TearDown() {
 }
 
 void LibretroTest::play_to_the_result(void) {
-    play({{20, nothing()}, {1, pointer_input(95, 176, 1)}, {1, nothing()}, {200, nothing()},
-          {1, pointer_input(120, 100, 1)}, {1, nothing()}, {60, nothing()}, {1, pointer_input(120, 165, 1)},
+    play({{20, nothing()},
+          {1, pointer_input(95, 176, 1)},
+          {1, nothing()},
+          {200, nothing()},
+          {1, pointer_input(120, 100, 1)},
+          {1, nothing()},
+          {60, nothing()},
+          {1, pointer_input(120, 165, 1)},
           {1, nothing()}});
     ASSERT_EQ(scene(), SCENE_GET_READY);
     wait_out(SCENE_GET_READY, 100);
@@ -80,11 +87,17 @@ void LibretroTest::start_reference(void) {
 
 // The panel as the core is to read it from the frontend's pad, pointer and mouse.
 static PanelFrame reference_panel(FingerState *finger, const TestInput &in) {
-    PadInput pad{in.buttons[RETRO_DEVICE_ID_JOYPAD_UP],    in.buttons[RETRO_DEVICE_ID_JOYPAD_DOWN],
-                 in.buttons[RETRO_DEVICE_ID_JOYPAD_LEFT],  in.buttons[RETRO_DEVICE_ID_JOYPAD_RIGHT],
-                 in.buttons[RETRO_DEVICE_ID_JOYPAD_A],     in.buttons[RETRO_DEVICE_ID_JOYPAD_B],
-                 in.buttons[RETRO_DEVICE_ID_JOYPAD_START], in.stick_x, in.stick_y};
-    PointerInput pointer{in.pointer_pressed || in.mouse_left, pointer_to_screen(in.pointer_x, RT_SCREEN_W),
+    PadInput pad{in.buttons[RETRO_DEVICE_ID_JOYPAD_UP],
+                 in.buttons[RETRO_DEVICE_ID_JOYPAD_DOWN],
+                 in.buttons[RETRO_DEVICE_ID_JOYPAD_LEFT],
+                 in.buttons[RETRO_DEVICE_ID_JOYPAD_RIGHT],
+                 in.buttons[RETRO_DEVICE_ID_JOYPAD_A],
+                 in.buttons[RETRO_DEVICE_ID_JOYPAD_B],
+                 in.buttons[RETRO_DEVICE_ID_JOYPAD_START],
+                 in.stick_x,
+                 in.stick_y};
+    PointerInput pointer{in.pointer_pressed || in.mouse_left,
+                         pointer_to_screen(in.pointer_x, RT_SCREEN_W),
                          pointer_to_screen(in.pointer_y, RT_SCREEN_H)};
     return finger_step(finger, pad, pointer);
 }
@@ -94,20 +107,23 @@ void LibretroTest::step(const TestInput &input) {
     frontend_.run();
 
     const PanelFrame panel = reference_panel(&finger_, input);
-    if (panel.pause && !rt_paused()) rt_request_pause();
+    if (panel.pause && !rt_paused())
+        rt_request_pause();
     rt_set_touch(panel.pressed, panel.x, panel.y);
     rt_frame();
     size_t n = 0;
     const RtCall *calls = rt_calls(&n);
     for (size_t i = 0; i < n; ++i) {
-        if (calls[i].op == RT_OP_EFF) effects_.push_back(calls[i].args[0]);
+        if (calls[i].op == RT_OP_EFF)
+            effects_.push_back(calls[i].args[0]);
     }
     calls_hash_ = rt_calls_hash(calls_hash_);
     rt_compose_rgb(rgb_.data());
     for (size_t i = 0; i < expected_.size(); ++i) {
         expected_[i] = uint32_t(rgb_[3 * i]) << 16 | uint32_t(rgb_[3 * i + 1]) << 8 | rgb_[3 * i + 2];
     }
-    if (finger_.pad_shown) picture_draw_cursor(expected_.data(), panel.x, panel.y, panel.pressed);
+    if (finger_.pad_shown)
+        picture_draw_cursor(expected_.data(), panel.x, panel.y, panel.pressed);
     audio_render(&mixer_, mono_.data(), AUDIO_FRAME_SAMPLES);
 
     ASSERT_EQ(frontend_.width, unsigned(RT_SCREEN_W));
@@ -125,7 +141,8 @@ void LibretroTest::play(const std::vector<Step> &steps) {
     for (const Step &s : steps) {
         for (int32_t i = 0; i < s.frames; ++i) {
             step(s.input);
-            if (HasFatalFailure()) return;
+            if (HasFatalFailure())
+                return;
         }
     }
 }

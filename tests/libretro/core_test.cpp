@@ -1,11 +1,11 @@
 // The built core through its retro_* functions: what it tells the frontend, and the game it plays.
-#include <gmock/gmock.h>
-#include <dlfcn.h>
-#include <unistd.h>
-#include <stdio.h>
 #include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <set>
+#include <stdio.h>
+#include <unistd.h>
 #include "scene/scene.h"
 #include "tests/libretro/core_fixture.h"
 
@@ -32,9 +32,14 @@ TEST_F(LibretroTest, TellsTheFrontendWhatItIs) {
     EXPECT_TRUE(frontend_.saw_xrgb);
     // Every control the core reads has a name in the frontend's menu.
     std::set<std::pair<unsigned, unsigned>> named;
-    for (const retro_input_descriptor &d : frontend_.controls) named.insert({d.device, d.id});
-    for (unsigned id : {RETRO_DEVICE_ID_JOYPAD_UP, RETRO_DEVICE_ID_JOYPAD_DOWN, RETRO_DEVICE_ID_JOYPAD_LEFT,
-                        RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_A, RETRO_DEVICE_ID_JOYPAD_B,
+    for (const retro_input_descriptor &d : frontend_.controls)
+        named.insert({d.device, d.id});
+    for (unsigned id : {RETRO_DEVICE_ID_JOYPAD_UP,
+                        RETRO_DEVICE_ID_JOYPAD_DOWN,
+                        RETRO_DEVICE_ID_JOYPAD_LEFT,
+                        RETRO_DEVICE_ID_JOYPAD_RIGHT,
+                        RETRO_DEVICE_ID_JOYPAD_A,
+                        RETRO_DEVICE_ID_JOYPAD_B,
                         RETRO_DEVICE_ID_JOYPAD_START}) {
         EXPECT_TRUE(named.count({RETRO_DEVICE_JOYPAD, id})) << "pad button " << id;
     }
@@ -50,11 +55,13 @@ TEST_F(LibretroTest, ExportsOnlyTheLibretroFunctions) {
     while (fgets(line, sizeof line, nm)) {
         char type = 0;
         char name[400];
-        if (sscanf(line, "%*s %c %399s", &type, name) == 2 && type != 'U') exported.push_back(name);
+        if (sscanf(line, "%*s %c %399s", &type, name) == 2 && type != 'U')
+            exported.push_back(name);
     }
     ASSERT_EQ(pclose(nm), 0);
     EXPECT_THAT(exported, Contains("retro_run"));
-    for (const std::string &name : exported) EXPECT_EQ(name.rfind("retro_", 0), 0u) << name;
+    for (const std::string &name : exported)
+        EXPECT_EQ(name.rfind("retro_", 0), 0u) << name;
 }
 
 // Each way of touching, through the sound choice (sound on), the attract skip and GAME START into a
@@ -69,11 +76,16 @@ struct Hands {
 static std::vector<Hands> all_hands(void) {
     using P = TestInput;
     const P none = nothing();
-    auto pointer_tap = [&](int32_t x, int32_t y) { return std::vector<Step>{{1, pointer_input(x, y, 1)}, {1, pointer_input(x, y, 0)}}; };
-    auto mouse_tap = [&](int32_t x, int32_t y) { return std::vector<Step>{{1, mouse_input(x, y, 1)}, {1, mouse_input(x, y, 0)}}; };
+    auto pointer_tap = [&](int32_t x, int32_t y) {
+        return std::vector<Step>{{1, pointer_input(x, y, 1)}, {1, pointer_input(x, y, 0)}};
+    };
+    auto mouse_tap = [&](int32_t x, int32_t y) {
+        return std::vector<Step>{{1, mouse_input(x, y, 1)}, {1, mouse_input(x, y, 0)}};
+    };
     auto joined = [](std::initializer_list<std::vector<Step>> parts) {
         std::vector<Step> all;
-        for (const auto &p : parts) all.insert(all.end(), p.begin(), p.end());
+        for (const auto &p : parts)
+            all.insert(all.end(), p.begin(), p.end());
         return all;
     };
     const P a = pad_input({RETRO_DEVICE_ID_JOYPAD_A});
@@ -84,19 +96,37 @@ static std::vector<Hands> all_hands(void) {
     stick_left.stick_x = -32767;
     return {
         {"pointer",
-         joined({{{20, none}}, pointer_tap(143, 176), {{200, none}}, pointer_tap(120, 100), {{60, none}},
+         joined({{{20, none}},
+                 pointer_tap(143, 176),
+                 {{200, none}},
+                 pointer_tap(120, 100),
+                 {{60, none}},
                  pointer_tap(120, 165)}),
          {{30, pointer_input(40, 40, 1)}, {40, pointer_input(200, 40, 1)}, {2, pointer_input(200, 40, 0)}}},
         {"mouse",
-         joined({{{20, none}}, mouse_tap(143, 176), {{200, none}}, mouse_tap(120, 100), {{60, none}},
+         joined({{{20, none}},
+                 mouse_tap(143, 176),
+                 {{200, none}},
+                 mouse_tap(120, 100),
+                 {{60, none}},
                  mouse_tap(120, 165)}),
          {{30, mouse_input(40, 40, 1)}, {40, mouse_input(200, 40, 1)}, {2, mouse_input(200, 40, 0)}}},
         // The finger starts in the middle (120, 160): right 6 x 3 and down 5 x 3 is (138, 175) on ON;
         // left 6 and up 3 later is (120, 166) on GAME START.
         {"pad",
-         {{20, none}, {6, pad_input({RETRO_DEVICE_ID_JOYPAD_RIGHT})}, {5, pad_input({RETRO_DEVICE_ID_JOYPAD_DOWN})},
-          {1, a}, {1, none}, {200, none}, {1, b}, {1, none}, {60, none},
-          {6, pad_input({RETRO_DEVICE_ID_JOYPAD_LEFT})}, {3, pad_input({RETRO_DEVICE_ID_JOYPAD_UP})}, {1, a}, {1, none}},
+         {{20, none},
+          {6, pad_input({RETRO_DEVICE_ID_JOYPAD_RIGHT})},
+          {5, pad_input({RETRO_DEVICE_ID_JOYPAD_DOWN})},
+          {1, a},
+          {1, none},
+          {200, none},
+          {1, b},
+          {1, none},
+          {60, none},
+          {6, pad_input({RETRO_DEVICE_ID_JOYPAD_LEFT})},
+          {3, pad_input({RETRO_DEVICE_ID_JOYPAD_UP})},
+          {1, a},
+          {1, none}},
          {{30, a_right}, {20, stick_left}, {1, a}, {2, none}}},
     };
 }

@@ -6,8 +6,14 @@ TEST(Finger, PointerCoordinatesSpanThePicture) {
     struct Case {
         int32_t value, extent, pixel;
     } cases[] = {
-        {-0x7FFF, 240, 0}, {0x7FFF, 240, 239}, {0, 240, 119}, {-0x8000, 240, 0}, // off the picture: the edge
-        {-0x7FFF, 320, 0}, {0x7FFF, 320, 319}, {0, 320, 159}, {0x4000, 240, 179},
+        {-0x7FFF, 240, 0},
+        {0x7FFF, 240, 239},
+        {0, 240, 119},
+        {-0x8000, 240, 0}, // off the picture: the edge
+        {-0x7FFF, 320, 0},
+        {0x7FFF, 320, 319},
+        {0, 320, 159},
+        {0x4000, 240, 179},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(pointer_to_screen(c.value, c.extent), c.pixel) << c.value << " of " << c.extent;
@@ -39,11 +45,13 @@ TEST(Finger, ThePadMovesSlowlyFirstThenFastAndStopsAtTheEdges) {
         EXPECT_EQ(p.y, 160);
         EXPECT_EQ(p.pressed, 0);
     }
-    for (int32_t i = 0; i < 60; ++i) finger_step(&s, right, resting);
+    for (int32_t i = 0; i < 60; ++i)
+        finger_step(&s, right, resting);
     EXPECT_EQ(finger_step(&s, right, resting).x, 239);
     PadInput up_left{};
     up_left.up = up_left.left = 1;
-    for (int32_t i = 0; i < 120; ++i) finger_step(&s, up_left, resting);
+    for (int32_t i = 0; i < 120; ++i)
+        finger_step(&s, up_left, resting);
     const PanelFrame corner = finger_step(&s, up_left, resting);
     EXPECT_EQ(corner.x, 0);
     EXPECT_EQ(corner.y, 0);

@@ -7,7 +7,8 @@
 static bool load(const char *path, png_image *image, std::vector<png_byte> *pixels) {
     memset(image, 0, sizeof *image);
     image->version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(image, path)) return false;
+    if (!png_image_begin_read_from_file(image, path))
+        return false;
     image->format = PNG_FORMAT_RGB;
     pixels->resize(PNG_IMAGE_SIZE(*image));
     return png_image_finish_read(image, nullptr, pixels->data(), 0, nullptr) != 0;
@@ -32,7 +33,8 @@ int main(int argc, char **argv) {
     }
     size_t differ = 0, first = 0;
     for (size_t i = 0; i < pa.size(); i += 3) {
-        if (memcmp(&pa[i], &pb[i], 3) != 0 && differ++ == 0) first = i / 3;
+        if (memcmp(&pa[i], &pb[i], 3) != 0 && differ++ == 0)
+            first = i / 3;
     }
     if (differ) {
         fprintf(stderr, "%zu pixels differ, the first at (%zu, %zu)\n", differ, first % a.width, first / a.width);

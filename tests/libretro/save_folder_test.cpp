@@ -1,8 +1,8 @@
 // The core's saved files: a talven folder in the frontend's save directory, or none kept at all.
-#include <gmock/gmock.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <iterator>
 #include "save/save.h"
 #include "state/game_view.h"
@@ -23,7 +23,8 @@ static uint32_t score_of_row(const std::string &file, int32_t row) {
 
 static std::vector<std::string> entries(const fs::path &dir) {
     std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto &e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -69,7 +70,8 @@ TEST_F(LibretroTest, WithoutASaveDirectoryTheGamePlaysOnAndKeepsNothing) {
     start("");
     play_to_the_result();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(std::count_if(frontend_.log.begin(), frontend_.log.end(),
+    EXPECT_EQ(std::count_if(frontend_.log.begin(),
+                            frontend_.log.end(),
                             [](const std::string &line) { return line.find("will not be kept") != std::string::npos; }),
               1);
     EXPECT_TRUE(entries(saves_.path()).empty());

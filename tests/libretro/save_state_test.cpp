@@ -11,9 +11,17 @@ namespace {
 
 // Into a battle with sound on, the ship steered and a charge dropped, so that voices are sounding.
 std::vector<Step> into_a_battle(void) {
-    return {{20, nothing()}, {1, pointer_input(143, 176, 1)}, {1, nothing()}, {200, nothing()},
-            {1, pointer_input(120, 100, 1)}, {1, nothing()}, {60, nothing()}, {1, pointer_input(120, 165, 1)},
-            {1, nothing()}, {70, nothing()}, {20, pointer_input(60, 40, 1)}};
+    return {{20, nothing()},
+            {1, pointer_input(143, 176, 1)},
+            {1, nothing()},
+            {200, nothing()},
+            {1, pointer_input(120, 100, 1)},
+            {1, nothing()},
+            {60, nothing()},
+            {1, pointer_input(120, 165, 1)},
+            {1, nothing()},
+            {70, nothing()},
+            {20, pointer_input(60, 40, 1)}};
 }
 
 // What follows the state: steering with the pad (cursor shown), a release, a tap of the pointer.
@@ -28,7 +36,8 @@ std::vector<uint8_t> with_core_part(std::vector<uint8_t> state, void (*change)(u
     const size_t at = 28 + game_snapshot_size();
     change(state.data() + at);
     uint64_t h = RT_HASH_BASIS;
-    for (size_t i = at; i < state.size(); ++i) h = (h ^ state[i]) * 1099511628211ull;
+    for (size_t i = at; i < state.size(); ++i)
+        h = (h ^ state[i]) * 1099511628211ull;
     memcpy(state.data() + 20, &h, sizeof h);
     return state;
 }
@@ -145,7 +154,8 @@ TEST_F(SaveStateTest, RestartAndReloadStartTheGameFromItsFirstFrame) {
         void (*again)(TestFrontend *, const std::string &);
     } ways[] = {
         {"reset", [](TestFrontend *f, const std::string &) { f->core.reset(); }},
-        {"reload", [](TestFrontend *f, const std::string &dir) {
+        {"reload",
+         [](TestFrontend *f, const std::string &dir) {
              f->core.unload_game();
              ASSERT_TRUE(f->load(dir));
          }},

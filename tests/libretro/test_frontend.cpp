@@ -11,7 +11,8 @@ TestFrontend::TestFrontend() { g_active = this; }
 
 TestFrontend::~TestFrontend() {
     if (handle_) {
-        if (loaded_) core.unload_game();
+        if (loaded_)
+            core.unload_game();
         core.deinit();
         dlclose(handle_);
     }
@@ -20,7 +21,8 @@ TestFrontend::~TestFrontend() {
 
 template <typename F> static bool find(void *handle, const char *name, F *out, std::string *error) {
     *out = reinterpret_cast<F>(dlsym(handle, name));
-    if (!*out) *error += std::string(" ") + name;
+    if (!*out)
+        *error += std::string(" ") + name;
     return *out != nullptr;
 }
 
@@ -90,7 +92,8 @@ bool TestFrontend::environment(unsigned cmd, void *data) {
         }
         return true;
     case RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY:
-        if (!f->offer_save_dir_) return false;
+        if (!f->offer_save_dir_)
+            return false;
         *static_cast<const char **>(data) = f->save_dir_.c_str();
         return true;
     case RETRO_ENVIRONMENT_SHUTDOWN: f->shutdown = true; return true;
@@ -101,7 +104,8 @@ bool TestFrontend::environment(unsigned cmd, void *data) {
 void TestFrontend::video(const void *data, unsigned w, unsigned h, size_t pitch) {
     TestFrontend *f = g_active;
     f->video_calls++;
-    if (!data) return;
+    if (!data)
+        return;
     f->width = w;
     f->height = h;
     f->frame.resize(static_cast<size_t>(w) * h);
@@ -126,16 +130,21 @@ void TestFrontend::input_poll(void) { g_active->input_polls++; }
 
 int16_t TestFrontend::input_state(unsigned port, unsigned device, unsigned index, unsigned id) {
     const TestInput &in = g_active->input;
-    if (port != 0) return 0;
+    if (port != 0)
+        return 0;
     switch (device) {
     case RETRO_DEVICE_JOYPAD: return id < 16 ? in.buttons[id] : 0;
     case RETRO_DEVICE_ANALOG:
-        if (index != RETRO_DEVICE_INDEX_ANALOG_LEFT) return 0;
+        if (index != RETRO_DEVICE_INDEX_ANALOG_LEFT)
+            return 0;
         return id == RETRO_DEVICE_ID_ANALOG_X ? in.stick_x : (id == RETRO_DEVICE_ID_ANALOG_Y ? in.stick_y : 0);
     case RETRO_DEVICE_POINTER:
-        if (index != 0) return 0;
-        if (id == RETRO_DEVICE_ID_POINTER_X) return in.pointer_x;
-        if (id == RETRO_DEVICE_ID_POINTER_Y) return in.pointer_y;
+        if (index != 0)
+            return 0;
+        if (id == RETRO_DEVICE_ID_POINTER_X)
+            return in.pointer_x;
+        if (id == RETRO_DEVICE_ID_POINTER_Y)
+            return in.pointer_y;
         return id == RETRO_DEVICE_ID_POINTER_PRESSED ? in.pointer_pressed : 0;
     case RETRO_DEVICE_MOUSE: return id == RETRO_DEVICE_ID_MOUSE_LEFT ? in.mouse_left : 0;
     default: return 0;

@@ -28,7 +28,7 @@ struct CoreApi {
 
 // What the test sets as the player's hands for the next frames.
 struct TestInput {
-    int16_t buttons[16];     // RETRO_DEVICE_ID_JOYPAD_*
+    int16_t buttons[16]; // RETRO_DEVICE_ID_JOYPAD_*
     int16_t stick_x, stick_y;
     int16_t pointer_x, pointer_y, pointer_pressed;
     int16_t mouse_left;
@@ -42,15 +42,15 @@ public:
     bool open(const char *path, std::string *error);
     // retro_load_game without content, with save_dir as the save directory (empty: none offered).
     bool load(const std::string &save_dir);
-    void run(void);                           // one retro_run; the frame and sound land below
+    void run(void); // one retro_run; the frame and sound land below
 
     CoreApi core{};
     TestInput input{};
     // What the core gave or asked for.
-    std::vector<uint32_t> frame;              // the last picture, width x height, pitch removed
+    std::vector<uint32_t> frame; // the last picture, width x height, pitch removed
     unsigned width = 0, height = 0;
     int32_t video_calls = 0;
-    std::vector<int16_t> sound;               // the stereo pairs of the last run
+    std::vector<int16_t> sound; // the stereo pairs of the last run
     int32_t audio_calls = 0;
     bool no_game = false, shutdown = false, saw_xrgb = false;
     int32_t input_polls = 0;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include "runtime/sdl/data_dir.h"
 #include "tests/support/scratch_dir.h"
 
@@ -13,9 +13,7 @@ namespace {
 
 class DataDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(scratch_.made());
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.made()); }
     static bool is_dir(const std::string &path) {
         struct stat st;
         return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -38,12 +36,16 @@ std::string resolve(const char *over, const char *xdg, const char *home, int32_t
 } // namespace
 
 TEST(DataDirRules, OverrideThenAbsoluteXdgThenHome) {
-    struct Case { const char *over, *xdg, *home; int32_t ok; const char *path; };
+    struct Case {
+        const char *over, *xdg, *home;
+        int32_t ok;
+        const char *path;
+    };
     const Case cases[] = {
         {"/my/dir", "/xdg", "/home/u", 1, "/my/dir"},
         {"rel/dir", nullptr, nullptr, 1, "rel/dir"},
         {nullptr, "/xdg", "/home/u", 1, "/xdg/talven"},
-        {"", "/xdg", "/home/u", 1, "/xdg/talven"},        // an empty override is no override
+        {"", "/xdg", "/home/u", 1, "/xdg/talven"}, // an empty override is no override
         {nullptr, "", "/home/u", 1, "/home/u/.local/share/talven"},
         {nullptr, "relative", "/home/u", 1, "/home/u/.local/share/talven"}, // relative XDG is ignored
         {nullptr, nullptr, "/home/u", 1, "/home/u/.local/share/talven"},
@@ -67,7 +69,9 @@ TEST(DataDirRules, PathThatDoesNotFitIsRefused) {
 TEST(DataDirRules, TheReasonForNoDirectoryNamesWhatWasTooLong) {
     const std::string long_dir(5000, 'd');
     const std::string long_path = "/" + long_dir;
-    const struct Case { const char *over, *xdg, *home, *mentions; } cases[] = {
+    const struct Case {
+        const char *over, *xdg, *home, *mentions;
+    } cases[] = {
         {long_dir.c_str(), "/x", "/home/h", "the data directory (--data-dir) is longer than the 4095 characters"},
         {nullptr, long_path.c_str(), "/home/h", "($XDG_DATA_HOME/talven) is longer"},
         {nullptr, "relative", long_path.c_str(), "($HOME/.local/share/talven) is longer"},
@@ -93,7 +97,10 @@ TEST_F(DataDirTest, MissingDirectoryAndItsParentsAreCreated) {
 
 TEST_F(DataDirTest, UnusableDirectoriesAreRefusedWithAReason) {
     touch_file(root_ + "/file");
-    struct Case { std::string path; const char *mentions; };
+    struct Case {
+        std::string path;
+        const char *mentions;
+    };
     const Case cases[] = {
         {root_ + "/file", "not a directory"},
         {root_ + "/file/below", "not a directory"},

@@ -1,10 +1,10 @@
 // --demo FILE: the file's bytes become the host's data slot 0, or a clear refusal.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include "host/zol.h"
 #include "runtime/core/runtime.h"
@@ -19,14 +19,13 @@ protected:
         ASSERT_TRUE(scratch_.made());
         rt_set_demo(nullptr, 0);
     }
-    void TearDown() override {
-        rt_set_demo(nullptr, 0);
-    }
+    void TearDown() override { rt_set_demo(nullptr, 0); }
     std::string write(const char *name, const std::vector<uint8_t> &bytes) {
         const std::string path = dir_ + "/" + name;
         FILE *f = fopen(path.c_str(), "wb");
         EXPECT_NE(f, nullptr);
-        if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty())
+            fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
         return path;
     }
@@ -61,7 +60,10 @@ TEST_F(DemoFileTest, LargestFileFitsAndMoreIsRefused) {
 // The same rule as an asset folder's demo.bin and the headless runner's --demo.
 TEST_F(DemoFileTest, FilesThatAreNoDemoDataOrNoRegularFileAreRefused) {
     ASSERT_EQ(mkfifo((dir_ + "/pipe.bin").c_str(), 0600), 0);
-    struct Case { std::string path; std::string mentions; };
+    struct Case {
+        std::string path;
+        std::string mentions;
+    };
     const Case cases[] = {
         {dir_ + "/absent.bin", "cannot read demo " + dir_ + "/absent.bin: No such file or directory"},
         {write("empty.bin", {}), "0 bytes; demo input is two bytes a frame, at least 2524"},

@@ -12,7 +12,8 @@ uint64_t run_steps(FramePacer *p, uint64_t *now, uint64_t step, uint64_t calls, 
     for (uint64_t i = 0; i < calls; ++i) {
         *now += step;
         const uint32_t due = pacer_due(p, *now);
-        if (most && due > *most) *most = due;
+        if (most && due > *most)
+            *most = due;
         total += due;
     }
     return total;
@@ -29,10 +30,14 @@ TEST(FramePacer, FirstFrameRunsAtOnce) {
 
 TEST(FramePacer, SixtyFramesASecondAtAnyRefreshRateWithoutDrift) {
     // Clock rates that 60 does not divide, and display rates from 30 to 240 Hz.
-    struct Case { uint64_t freq; uint64_t hz; uint32_t most; };
+    struct Case {
+        uint64_t freq;
+        uint64_t hz;
+        uint32_t most;
+    };
     const Case cases[] = {
-        {1000, 1000, 1},            // a millisecond clock polled every tick
-        {1000000007, 60, 2},        // a nanosecond-ish prime clock at 60 Hz: jitter allows 2
+        {1000, 1000, 1},     // a millisecond clock polled every tick
+        {1000000007, 60, 2}, // a nanosecond-ish prime clock at 60 Hz: jitter allows 2
         {1000000000, 144, 1},
         {1000000000, 240, 1},
         {1000000000, 75, 1},
@@ -121,7 +126,7 @@ TEST(FramePacer, TimeSpentDrawingShortensTheWait) {
     pacer_start(&p, freq, 0);
     ASSERT_EQ(pacer_due(&p, 0), 1u);
     EXPECT_EQ(pacer_ticks_to_next(&p, 0), 10u);
-    EXPECT_EQ(pacer_ticks_to_next(&p, 4), 6u);  // four ticks went on drawing
+    EXPECT_EQ(pacer_ticks_to_next(&p, 4), 6u); // four ticks went on drawing
     EXPECT_EQ(pacer_ticks_to_next(&p, 10), 0u);
     EXPECT_EQ(pacer_ticks_to_next(&p, 25), 0u); // late already
     EXPECT_EQ(pacer_due(&p, 10), 1u);

@@ -33,7 +33,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (frames < 1 || total != want) {
-        fprintf(stderr, "gif_check: %s plays %ld hundredths of a second, %ld frames need %ld\n", argv[1], total, frames,
+        fprintf(stderr,
+                "gif_check: %s plays %ld hundredths of a second, %ld frames need %ld\n",
+                argv[1],
+                total,
+                frames,
                 want);
         return 1;
     }

@@ -75,8 +75,8 @@ protected:
         step();
     }
     void plug_in() {
-        device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                            SDL_CONTROLLER_BUTTON_MAX, 0);
+        device_ = SDL_JoystickAttachVirtual(
+            SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(device_, 0) << SDL_GetError();
         for (int i = 0; i < 100 && controls_pad_count(&p_.controls) == 0; ++i)
             step();
@@ -189,8 +189,10 @@ TEST_F(InputTest, TheKeyboardAlonePlaysThroughTheMenusIntoABattle) {
 
 TEST_F(InputTest, AControllerAlonePlaysThroughTheMenusIntoABattle) {
     plug_in();
-    const SDL_GameControllerButton pad[] = {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-                                            SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+    const SDL_GameControllerButton pad[] = {SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                            SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                            SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                            SDL_CONTROLLER_BUTTON_DPAD_DOWN};
     auto hold = [&](int dir, bool down) { pad_button(pad[dir], down); };
     auto press = [&]() { pad_press(SDL_CONTROLLER_BUTTON_A); };
     auto button = [&](bool down) {

@@ -16,7 +16,8 @@ struct Parsed {
 Parsed parse(std::vector<const char *> args) {
     args.insert(args.begin(), "talven");
     std::vector<char *> argv;
-    for (const char *a : args) argv.push_back(const_cast<char *>(a));
+    for (const char *a : args)
+        argv.push_back(const_cast<char *>(a));
     Parsed p{};
     char message[256] = "";
     p.result = parse_options(static_cast<int>(argv.size()), argv.data(), &p.options, message, sizeof message);
@@ -40,10 +41,19 @@ TEST(PlayerOptions, DefaultsWithNoArguments) {
 }
 
 TEST(PlayerOptions, EveryOptionInBothForms) {
-    const Parsed a = parse({"--scale", "3", "--fullscreen", "--data-dir", "/d", "--assets", "art", "--demo", "x.bin",
-                            "--replay", "r.replay"});
-    const Parsed b = parse({"--scale=3", "--fullscreen", "--data-dir=/d", "--assets=art", "--demo=x.bin",
-                            "--replay=r.replay"});
+    const Parsed a = parse({"--scale",
+                            "3",
+                            "--fullscreen",
+                            "--data-dir",
+                            "/d",
+                            "--assets",
+                            "art",
+                            "--demo",
+                            "x.bin",
+                            "--replay",
+                            "r.replay"});
+    const Parsed b =
+        parse({"--scale=3", "--fullscreen", "--data-dir=/d", "--assets=art", "--demo=x.bin", "--replay=r.replay"});
     for (const Parsed *p : {&a, &b}) {
         ASSERT_EQ(p->result, OPTIONS_RUN) << p->message;
         EXPECT_EQ(p->options.scale, 3);
@@ -67,16 +77,20 @@ TEST(PlayerOptions, HelpWinsOverWhatFollows) {
     EXPECT_EQ(parse({"--version=1"}).result, OPTIONS_BAD);
     // Every option, key and file the player knows is in the help.
     const std::string usage = options_usage();
-    for (const char *name : {"--help", "--version", "--scale", "--fullscreen", "--data-dir", "--assets", "--demo",
-                             "--replay", "Escape", "F9", "F11", "F12", "Alt+Enter", "arrow keys", "Space", "Enter",
-                             "pad A", "Start", "minus, plus", "shoulder", "mutes the player", "Tab", "SCORE.DAT", "CONFIG.DAT",
-                             "captures/", "replays/", "resume.snapshot", "player.ini"}) {
+    for (const char *name :
+         {"--help",   "--version", "--scale",    "--fullscreen", "--data-dir",  "--assets",        "--demo",
+          "--replay", "Escape",    "F9",         "F11",          "F12",         "Alt+Enter",       "arrow keys",
+          "Space",    "Enter",     "pad A",      "Start",        "minus, plus", "shoulder",        "mutes the player",
+          "Tab",      "SCORE.DAT", "CONFIG.DAT", "captures/",    "replays/",    "resume.snapshot", "player.ini"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }
 
 TEST(PlayerOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
-    struct Case { std::vector<const char *> args; const char *mentions; };
+    struct Case {
+        std::vector<const char *> args;
+        const char *mentions;
+    };
     const std::vector<Case> cases = {
         {{"--bogus"}, "--bogus"},
         {{"-s"}, "-s"},

@@ -62,7 +62,8 @@ TEST(PlayerPrefs, LinesThatCannotBeUsedAreSkippedAndCounted) {
     std::string message;
     const PlayerPrefs p = parsed("volume = 50\ncolour = red\nscale = 99\nmuted = yes\nnonsense\nvolume = 30\n"
                                  "fullscreen = 1 2\nvolume = -5\n",
-                                 &ignored, &message);
+                                 &ignored,
+                                 &message);
     EXPECT_EQ(ignored, 6);
     EXPECT_EQ(message, "line 2: unknown setting 'colour'");
     EXPECT_EQ(p.volume, 30); // good lines still count, the last one wins

@@ -100,7 +100,8 @@ TEST_F(ResumeTest, AKeptGameThatDoesNotLoadIsSetAsideAndTheGameIsUntouched) {
     char message[512] = "";
     ASSERT_EQ(resume_save(dir_.c_str(), message, sizeof message), 1) << message;
     std::string bytes = read_file(RESUME_FILE);
-    for (const std::string &bad : {bytes.substr(0, bytes.size() / 2), std::string("garbage"),
+    for (const std::string &bad : {bytes.substr(0, bytes.size() / 2),
+                                   std::string("garbage"),
                                    bytes.substr(0, 40) + std::string(bytes.size() - 40, 'x')}) {
         reset_module_state();
         rt_reset();

@@ -47,8 +47,14 @@ int main(int argc, char **argv) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attrs;
     XGetWindowAttributes(display, root, &attrs);
-    XImage *image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attrs.width),
-                              static_cast<unsigned>(attrs.height), AllPlanes, ZPixmap);
+    XImage *image = XGetImage(display,
+                              root,
+                              0,
+                              0,
+                              static_cast<unsigned>(attrs.width),
+                              static_cast<unsigned>(attrs.height),
+                              AllPlanes,
+                              ZPixmap);
     if (!image) {
         fprintf(stderr, "screen_check: cannot read the screen\n");
         XCloseDisplay(display);
@@ -92,8 +98,12 @@ int main(int argc, char **argv) {
         }
     }
     if (wrong) {
-        fprintf(stderr, "screen_check: %ld pixels differ, the first at (%d, %d); the screen is in %s\n", wrong, first_x,
-                first_y, saved.c_str());
+        fprintf(stderr,
+                "screen_check: %ld pixels differ, the first at (%d, %d); the screen is in %s\n",
+                wrong,
+                first_x,
+                first_y,
+                saved.c_str());
         return 1;
     }
     printf("screen_check: the picture is whole at (%d, %d), %d times larger\n", left, top, scale);

@@ -19,7 +19,8 @@ struct Expect {
 std::vector<Expect> menu_points(void) {
     std::vector<Expect> points;
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 8; ++j) points.push_back({56, 151 + 40 * i + 4 * j, 15 - j});
+        for (int j = 0; j < 8; ++j)
+            points.push_back({56, 151 + 40 * i + 4 * j, 15 - j});
     }
     return points;
 }
@@ -29,7 +30,8 @@ std::vector<Expect> menu_points(void) {
 std::vector<Expect> pause_points(void) {
     std::vector<Expect> points = {{10, 10, 6}, {229, 309, 6}, {120, 300, 6}, {84, 210, 120}};
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 18; ++j) points.push_back({92, 142 + 24 * i + j, 15 - j / 2});
+        for (int j = 0; j < 18; ++j)
+            points.push_back({92, 142 + 24 * i + j, 15 - j / 2});
     }
     return points;
 }
@@ -68,12 +70,22 @@ int main(int argc, char **argv) {
         const uint8_t *got = &rgb[(static_cast<size_t>(e.y) * RT_SCREEN_W + e.x) * 3];
         const uint8_t *want = &palette[e.colour * 3];
         if (memcmp(got, want, 3) != 0) {
-            fprintf(stderr, "shot_check: (%d, %d) is %02x%02x%02x, want colour %d %02x%02x%02x\n", e.x, e.y,
-                    got[0], got[1], got[2], e.colour, want[0], want[1], want[2]);
+            fprintf(stderr,
+                    "shot_check: (%d, %d) is %02x%02x%02x, want colour %d %02x%02x%02x\n",
+                    e.x,
+                    e.y,
+                    got[0],
+                    got[1],
+                    got[2],
+                    e.colour,
+                    want[0],
+                    want[1],
+                    want[2]);
             ++failures;
         }
     }
-    if (failures) return 1;
+    if (failures)
+        return 1;
     printf("shot_check: %s shows the %s\n", path, menu ? "main menu" : "pause panel");
     return 0;
 }

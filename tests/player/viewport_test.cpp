@@ -4,14 +4,16 @@
 #include "runtime/sdl/viewport.h"
 
 TEST(WindowScale, LargestWholeScaleThatFitsTheDesktopButAtLeastTwo) {
-    struct Case { int32_t w, h, scale; };
+    struct Case {
+        int32_t w, h, scale;
+    };
     const Case cases[] = {
-        {1920, 1016, 3},   // full HD less the panels: height decides
-        {1280, 960, 3},    // exactly three times the height
-        {1280, 959, 2},    // one pixel short of three
-        {720, 4000, 3},    // a tall desktop: width decides
+        {1920, 1016, 3}, // full HD less the panels: height decides
+        {1280, 960, 3},  // exactly three times the height
+        {1280, 959, 2},  // one pixel short of three
+        {720, 4000, 3},  // a tall desktop: width decides
         {1024, 768, 2},
-        {800, 600, 2},     // too small even for two: still two
+        {800, 600, 2}, // too small even for two: still two
         {0, 0, 2},
         {-5, 200, 2},
         {3840, 2096, 6},
@@ -23,16 +25,19 @@ TEST(WindowScale, LargestWholeScaleThatFitsTheDesktopButAtLeastTwo) {
 }
 
 TEST(Letterbox, PictureIsWholePixelAndCentred) {
-    struct Case { int32_t w, h; Viewport view; };
+    struct Case {
+        int32_t w, h;
+        Viewport view;
+    };
     const Case cases[] = {
         {480, 640, {0, 0, 2}},
-        {481, 641, {0, 0, 2}},        // odd spare pixel goes right and below
+        {481, 641, {0, 0, 2}}, // odd spare pixel goes right and below
         {500, 640, {10, 0, 2}},
-        {1000, 700, {260, 30, 2}},    // wide window: bars left and right
-        {720, 2000, {0, 520, 3}},     // tall window: bars above and below
-        {719, 959, {119, 159, 2}},    // a pixel short of 3 both ways: 2, centred
+        {1000, 700, {260, 30, 2}}, // wide window: bars left and right
+        {720, 2000, {0, 520, 3}},  // tall window: bars above and below
+        {719, 959, {119, 159, 2}}, // a pixel short of 3 both ways: 2, centred
         {240, 320, {0, 0, 1}},
-        {200, 300, {-20, -10, 1}},    // smaller than the screen: scale 1, cut at the edges
+        {200, 300, {-20, -10, 1}}, // smaller than the screen: scale 1, cut at the edges
         {0, 0, {-120, -160, 1}},
     };
     for (const Case &c : cases) {
@@ -66,9 +71,11 @@ TEST(WindowToScreen, EveryWindowPixelOfAScreenPixelMapsBackToIt) {
 
 TEST(WindowToScreen, PositionsOutsideThePictureReachTheGameOutsideTheScreen) {
     const Viewport view{10, 20, 3};
-    struct Case { int32_t wx, wy, sx, sy; };
+    struct Case {
+        int32_t wx, wy, sx, sy;
+    };
     const Case cases[] = {
-        {9, 19, -1, -1},       // the window pixel just left of and above the picture
+        {9, 19, -1, -1}, // the window pixel just left of and above the picture
         {7, 17, -1, -1},
         {6, 16, -2, -2},
         {0, 0, -4, -7},
@@ -95,14 +102,16 @@ TEST(WindowToScreen, ExtremePositionsDoNotOverflow) {
 }
 
 TEST(WindowScale, AScaleThatDoesNotFitIsLoweredToTheLargestThatDoes) {
-    struct Case { int32_t wanted, w, h, scale; };
+    struct Case {
+        int32_t wanted, w, h, scale;
+    };
     const Case cases[] = {
-        {9, 1024, 704, 2},   // the 1024 x 768 desktop less the title bar's room
-        {2, 1024, 704, 2},   // fits as it is
+        {9, 1024, 704, 2}, // the 1024 x 768 desktop less the title bar's room
+        {2, 1024, 704, 2}, // fits as it is
         {3, 1920, 1016, 3},
         {5, 1920, 1016, 3},
-        {4, 720, 4000, 3},   // a tall desktop: width decides
-        {16, 200, 200, 1},   // nothing fits: still 1
+        {4, 720, 4000, 3}, // a tall desktop: width decides
+        {16, 200, 200, 1}, // nothing fits: still 1
         {1, 100000, 100000, 1},
     };
     for (const Case &c : cases) {

@@ -49,8 +49,13 @@ TEST_F(HeadlessReplayTest, PlaysTheBattleAsTheGamePlayedIt) {
     const Outcome o = run("--replay battle.replay --data-dir data --png 0:first.png");
     ASSERT_EQ(o.status, 0) << o.err;
     char want[200];
-    snprintf(want, sizeof want, "%zu frames, scene %d, score %u, hiscore %u, calls %016llx, replay as recorded\n",
-             live_battle.replay.frames.size(), SCENE_RESULT, live_battle.replay.score, live_battle.replay.score,
+    snprintf(want,
+             sizeof want,
+             "%zu frames, scene %d, score %u, hiscore %u, calls %016llx, replay as recorded\n",
+             live_battle.replay.frames.size(),
+             SCENE_RESULT,
+             live_battle.replay.score,
+             live_battle.replay.score,
              static_cast<unsigned long long>(back.hash_from_start));
     EXPECT_EQ(o.out, want);
     EXPECT_EQ(slurp(dir_ + "/first.png").substr(1, 3), "PNG");

@@ -91,15 +91,9 @@ Copy random_copy(void) {
 
 void run(const Copy &c) {
     switch (c.op) {
-    case 0:
-        zol_putSP(c.bank, c.u, c.v, c.w, c.h, c.x, c.y);
-        break;
-    case 1:
-        zol_putSPM(c.bank, c.u, c.v, c.w, c.h, c.x, c.y, c.m);
-        break;
-    default:
-        zol_putBG2(c.bank, c.u, c.v, c.w, c.h, c.x, c.y);
-        break;
+    case 0: zol_putSP(c.bank, c.u, c.v, c.w, c.h, c.x, c.y); break;
+    case 1: zol_putSPM(c.bank, c.u, c.v, c.w, c.h, c.x, c.y, c.m); break;
+    default: zol_putBG2(c.bank, c.u, c.v, c.w, c.h, c.x, c.y); break;
     }
 }
 

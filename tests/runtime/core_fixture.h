@@ -1,8 +1,8 @@
 // Shared set-up for the runtime core tests: a reset machine with known sheets.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdint.h>
 #include <set>
+#include <stdint.h>
 #include <utility>
 #include <vector>
 #include "host/zol.h"

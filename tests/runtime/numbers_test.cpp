@@ -84,9 +84,20 @@ TEST_F(CoreTest, SineAndCosineHitTheirExactValues) {
     const struct {
         int32_t a, sin, cos;
     } cases[] = {
-        {0, 0, 256},       {157, 256, 0},     {314, 0, -256},   {471, -256, 0},    {628, 0, 256},
-        {-157, -256, 0},   {-314, 0, -256},   {79, 182, 180},   {1, 3, 256},       {100, 215, 138},
-        {-1, -3, 256},     {627, -3, 256},    {6280, 0, 256},   {-6280001, -3, 256},
+        {0, 0, 256},
+        {157, 256, 0},
+        {314, 0, -256},
+        {471, -256, 0},
+        {628, 0, 256},
+        {-157, -256, 0},
+        {-314, 0, -256},
+        {79, 182, 180},
+        {1, 3, 256},
+        {100, 215, 138},
+        {-1, -3, 256},
+        {627, -3, 256},
+        {6280, 0, 256},
+        {-6280001, -3, 256},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(zol_sin(c.a), c.sin) << c.a;
@@ -116,8 +127,14 @@ TEST_F(CoreTest, DirectionsOfTheAxesAndDiagonals) {
     const struct {
         int32_t dx, dy, angle;
     } cases[] = {
-        {0, 9, 0},   {9, 0, 157},  {0, -9, 314}, {-9, 0, 471},
-        {9, 9, 78},  {9, -9, 235}, {-9, -9, 392}, {-9, 9, 549},
+        {0, 9, 0},
+        {9, 0, 157},
+        {0, -9, 314},
+        {-9, 0, 471},
+        {9, 9, 78},
+        {9, -9, 235},
+        {-9, -9, 392},
+        {-9, 9, 549},
         {0, 0, 0},
     };
     for (const auto &c : cases) {
@@ -129,8 +146,8 @@ TEST_F(CoreTest, DirectionsOfTheAxesAndDiagonals) {
 // The step (sin a, cos a) must head for point 2: its angle within half a
 // step (plus the slack of the rounded boundaries) of the true direction.
 void expect_heads_for(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    const int32_t a = zol_kkd2rad(zol_kkd(static_cast<int32_t>(x1), static_cast<int32_t>(y1),
-                                          static_cast<int32_t>(x2), static_cast<int32_t>(y2)));
+    const int32_t a = zol_kkd2rad(zol_kkd(
+        static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2), static_cast<int32_t>(y2)));
     ASSERT_GE(a, 0);
     ASSERT_LT(a, RT_SIN_STEPS);
     const double dx = static_cast<double>(x2 - x1), dy = static_cast<double>(y2 - y1);

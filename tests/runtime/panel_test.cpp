@@ -39,9 +39,8 @@ TEST_F(CoreTest, TouchMovementCountsBetweenTouchedFramesOnly) {
         {5, 90, 199, {1, 90, 199, -14, 2}}, // any non-zero is pressed
         {0, 7, 7, {0, 90, 199, 0, 0}},      // released: the last touched place
         {0, 8, 8, {0, 90, 199, 0, 0}},
-        {1, 10, 20, {1, 10, 20, 0, 0}},     // touched again: movement starts over
-        {1, INT32_MIN, INT32_MAX, {1, INT32_MIN, INT32_MAX, static_cast<int32_t>(0x80000000u - 10u),
-                                   INT32_MAX - 20}},
+        {1, 10, 20, {1, 10, 20, 0, 0}}, // touched again: movement starts over
+        {1, INT32_MIN, INT32_MAX, {1, INT32_MIN, INT32_MAX, static_cast<int32_t>(0x80000000u - 10u), INT32_MAX - 20}},
     };
     for (const auto &s : steps) {
         EXPECT_EQ(frame_with(s.pressed, s.x, s.y), s.want) << s.pressed << " " << s.x << "," << s.y;
@@ -113,8 +112,8 @@ TEST_F(CoreTest, SoundRequestsReachTheHookAndMuteIsKept) {
     EXPECT_EQ(rt_muted(), 1);
     zol_setmute(0);
     EXPECT_EQ(rt_muted(), 0);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"eff 4", "eff 19", "eff -1", "stop all", "stop music",
-                                                    "mute 1", "mute 0"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"eff 4", "eff 19", "eff -1", "stop all", "stop music", "mute 1", "mute 0"}));
     zol_setmute(1);
     rt_reset();
     EXPECT_EQ(rt_muted(), 0);

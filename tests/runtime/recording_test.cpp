@@ -57,33 +57,34 @@ TEST_F(CoreTest, RecordingListsEveryCallInItsTextForm) {
     char first[16];
     uint64_t state = RT_RAND_SEED * 6364136223846793005ull + 1442695040888963407ull;
     std::snprintf(first, sizeof first, "%d", static_cast<int32_t>(state >> 33));
-    EXPECT_EQ(recorded(), (std::vector<std::string>{
-                              "zol_putSP(0,8,8,8,8,8,3)",
-                              "zol_putSPM(1,0,0,16,16,-4,5,255)",
-                              "zol_putBG(0,184,112,16,16,0,0)",
-                              "zol_putBG2(0,1,2,3,4,5,6)",
-                              "zol_boxSP(80,120,160,216,110)",
-                              "zol_boxfSP(0,0,240,320,6)",
-                              "zol_boxBG(1,2,3,4,5)",
-                              "zol_boxfBG(-1,-2,-3,-4,-5)",
-                              "zol_lineSP(90,142,148,142,63)",
-                              "zol_pixelSP(7,8,9)",
-                              "zol_circleSP(100,50,12,40)",
-                              "zol_clear(16)",
-                              "zol_eff(17)",
-                              "zol_effstopA()",
-                              "zol_bstop()",
-                              "zol_setmute(1)",
-                              "zol_setPause(0)",
-                              "zol_touch()=1",
-                              std::string("zol_rand()=") + first,
-                              "zol_rands()",
-                              "zol_sin(157)=256",
-                              "zol_cos(-1)=256",
-                              "zol_kkd(0,0,5,0)=157",
-                              "zol_kkd2rad(-1)=627",
-                              "zol_getdata(0)=4",
-                          }));
+    EXPECT_EQ(recorded(),
+              (std::vector<std::string>{
+                  "zol_putSP(0,8,8,8,8,8,3)",
+                  "zol_putSPM(1,0,0,16,16,-4,5,255)",
+                  "zol_putBG(0,184,112,16,16,0,0)",
+                  "zol_putBG2(0,1,2,3,4,5,6)",
+                  "zol_boxSP(80,120,160,216,110)",
+                  "zol_boxfSP(0,0,240,320,6)",
+                  "zol_boxBG(1,2,3,4,5)",
+                  "zol_boxfBG(-1,-2,-3,-4,-5)",
+                  "zol_lineSP(90,142,148,142,63)",
+                  "zol_pixelSP(7,8,9)",
+                  "zol_circleSP(100,50,12,40)",
+                  "zol_clear(16)",
+                  "zol_eff(17)",
+                  "zol_effstopA()",
+                  "zol_bstop()",
+                  "zol_setmute(1)",
+                  "zol_setPause(0)",
+                  "zol_touch()=1",
+                  std::string("zol_rand()=") + first,
+                  "zol_rands()",
+                  "zol_sin(157)=256",
+                  "zol_cos(-1)=256",
+                  "zol_kkd(0,0,5,0)=157",
+                  "zol_kkd2rad(-1)=627",
+                  "zol_getdata(0)=4",
+              }));
     size_t n = 0;
     const RtCall *calls = rt_calls(&n);
     ASSERT_EQ(n, static_cast<size_t>(RT_OP_COUNT));
@@ -178,13 +179,32 @@ TEST_F(CoreTest, HashTellsApartOrderArgumentsAndResults) {
         calls();
         return rt_calls_hash(RT_HASH_BASIS);
     };
-    const uint64_t base = hash_of([] { zol_pixelSP(1, 2, 3); zol_eff(1); });
-    EXPECT_EQ(base, hash_of([] { zol_pixelSP(1, 2, 3); zol_eff(1); }));
-    EXPECT_NE(base, hash_of([] { zol_eff(1); zol_pixelSP(1, 2, 3); }));
-    EXPECT_NE(base, hash_of([] { zol_pixelSP(1, 2, 4); zol_eff(1); }));
-    EXPECT_NE(base, hash_of([] { zol_pixelSP(1, 2, 3); zol_eff(1); zol_bstop(); }));
+    const uint64_t base = hash_of([] {
+        zol_pixelSP(1, 2, 3);
+        zol_eff(1);
+    });
+    EXPECT_EQ(base, hash_of([] {
+                  zol_pixelSP(1, 2, 3);
+                  zol_eff(1);
+              }));
+    EXPECT_NE(base, hash_of([] {
+                  zol_eff(1);
+                  zol_pixelSP(1, 2, 3);
+              }));
+    EXPECT_NE(base, hash_of([] {
+                  zol_pixelSP(1, 2, 4);
+                  zol_eff(1);
+              }));
+    EXPECT_NE(base, hash_of([] {
+                  zol_pixelSP(1, 2, 3);
+                  zol_eff(1);
+                  zol_bstop();
+              }));
     EXPECT_NE(hash_of([] { zol_sin(1); }), hash_of([] { zol_cos(1); }));
-    EXPECT_NE(hash_of([] { zol_rand(); }), hash_of([] { zol_rand(); zol_rand(); }));
+    EXPECT_NE(hash_of([] { zol_rand(); }), hash_of([] {
+                  zol_rand();
+                  zol_rand();
+              }));
     EXPECT_EQ(hash_of([] {}), reference_hash(RT_HASH_BASIS, {RT_OP_RANDS}));
 }
 

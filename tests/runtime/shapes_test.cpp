@@ -12,8 +12,8 @@ Pixels box_pixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool filled) {
     Pixels out;
     for (int32_t y = 0; y < RT_SCREEN_H; y++) {
         for (int32_t x = 0; x < RT_SCREEN_W; x++) {
-            const bool inside = x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) &&
-                                y <= std::max(y1, y2);
+            const bool inside =
+                x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) && y <= std::max(y1, y2);
             const bool edge = x == x1 || x == x2 || y == y1 || y == y2;
             if (inside && (filled || edge)) {
                 out.insert({x, y});
@@ -28,17 +28,17 @@ struct Box {
 };
 
 const Box kBoxes[] = {
-    {10, 20, 30, 25},                         // ordinary
-    {30, 25, 10, 20},                         // corners the other way round
-    {30, 20, 10, 25},                         // mixed
-    {5, 5, 5, 5},                             // one pixel
-    {7, 3, 7, 40},                            // one column
-    {-10, -10, 5, 5},                         // off the top left
-    {230, 310, 260, 330},                     // off the bottom right
-    {0, 0, 240, 320},                         // the pause overlay's whole-screen fill
-    {INT32_MIN, 100, INT32_MAX, 110},         // as wide as it goes
+    {10, 20, 30, 25},                             // ordinary
+    {30, 25, 10, 20},                             // corners the other way round
+    {30, 20, 10, 25},                             // mixed
+    {5, 5, 5, 5},                                 // one pixel
+    {7, 3, 7, 40},                                // one column
+    {-10, -10, 5, 5},                             // off the top left
+    {230, 310, 260, 330},                         // off the bottom right
+    {0, 0, 240, 320},                             // the pause overlay's whole-screen fill
+    {INT32_MIN, 100, INT32_MAX, 110},             // as wide as it goes
     {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, // every edge off screen
-    {-50, -50, -1, 400},                      // entirely left of the screen
+    {-50, -50, -1, 400},                          // entirely left of the screen
 };
 
 TEST_F(CoreTest, BoxesCoverBothCornersInEitherOrder) {
@@ -96,9 +96,25 @@ Pixels line_pixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 TEST_F(CoreTest, LinesDrawBothEndsInEveryDirection) {
     const int32_t cx = 120, cy = 160;
-    const int32_t ends[][2] = {{40, 0}, {40, 13}, {40, 40}, {13, 40}, {0, 40}, {-13, 40}, {-40, 40},
-                               {-40, 13}, {-40, 0}, {-40, -13}, {-40, -40}, {-13, -40}, {0, -40},
-                               {13, -40}, {40, -40}, {40, -13}, {0, 0}, {1, 1}, {2, 1}};
+    const int32_t ends[][2] = {{40, 0},
+                               {40, 13},
+                               {40, 40},
+                               {13, 40},
+                               {0, 40},
+                               {-13, 40},
+                               {-40, 40},
+                               {-40, 13},
+                               {-40, 0},
+                               {-40, -13},
+                               {-40, -40},
+                               {-13, -40},
+                               {0, -40},
+                               {13, -40},
+                               {40, -40},
+                               {40, -13},
+                               {0, 0},
+                               {1, 1},
+                               {2, 1}};
     for (const auto &e : ends) {
         rt_begin_frame();
         zol_lineSP(cx, cy, cx + e[0], cy + e[1], 12);
@@ -136,12 +152,22 @@ TEST_F(CoreTest, ClippedLinesMatchTheirOnScreenPart) {
         int32_t x1, y1, x2, y2;
     };
     const Line lines[] = {
-        {-100, 50, 300, 90},   {300, 90, -100, 50},  {50, -500, 90, 700},   {-30, -40, 270, 360},
-        {239, 0, 0, 319},      {-1, -1, -1000, 5},   {120, 500, 121, 321},  {0, 0, 239, 319},
-        {INT32_MIN, 100, INT32_MAX, 100}, {100, INT32_MIN, 100, INT32_MAX},
-        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},  {INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX},
-        {-2000000000, -1000000000, 2000000000, 1000000000}, {1000000007, 5, -999999937, 300},
-        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX}, {5, INT32_MAX, 6, INT32_MAX},
+        {-100, 50, 300, 90},
+        {300, 90, -100, 50},
+        {50, -500, 90, 700},
+        {-30, -40, 270, 360},
+        {239, 0, 0, 319},
+        {-1, -1, -1000, 5},
+        {120, 500, 121, 321},
+        {0, 0, 239, 319},
+        {INT32_MIN, 100, INT32_MAX, 100},
+        {100, INT32_MIN, 100, INT32_MAX},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+        {INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX},
+        {-2000000000, -1000000000, 2000000000, 1000000000},
+        {1000000007, 5, -999999937, 300},
+        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX},
+        {5, INT32_MAX, 6, INT32_MAX},
     };
     for (const Line &l : lines) {
         rt_begin_frame();
@@ -202,9 +228,12 @@ TEST_F(CoreTest, SmallCirclesHaveTheirExactShapes) {
     EXPECT_EQ(drawn_sprites(), offset({{0, 1}, {0, -1}, {1, 0}, {-1, 0}}, 50, 60));
     rt_begin_frame();
     zol_circleSP(50, 60, 2, 8);
-    EXPECT_EQ(drawn_sprites(), offset({{0, 2}, {1, 2}, {-1, 2}, {0, -2}, {1, -2}, {-1, -2}, {2, 0}, {2, 1},
-                                       {2, -1}, {-2, 0}, {-2, 1}, {-2, -1}},
-                                      50, 60));
+    EXPECT_EQ(
+        drawn_sprites(),
+        offset(
+            {{0, 2}, {1, 2}, {-1, 2}, {0, -2}, {1, -2}, {-1, -2}, {2, 0}, {2, 1}, {2, -1}, {-2, 0}, {-2, 1}, {-2, -1}},
+            50,
+            60));
     rt_begin_frame();
     zol_circleSP(50, 60, 3, 8);
     EXPECT_EQ(drawn_sprites(), midpoint_circle(50, 60, 3));

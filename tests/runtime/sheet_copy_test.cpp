@@ -54,7 +54,7 @@ int32_t source_at(const Rect &r, int32_t X, int32_t Y) {
     return sheet_pixel(r.bank, u, v);
 }
 
-constexpr int16_t kUnder = 77;  // sprite pixels already there
+constexpr int16_t kUnder = 77; // sprite pixels already there
 constexpr uint8_t kBackground = 99;
 
 // One copy operation and the rule for what it leaves on each layer.
@@ -115,8 +115,8 @@ std::string case_name(const ::testing::TestParamInfo<SheetCopy::ParamType> &info
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(OpsAndRects, SheetCopy, ::testing::Combine(::testing::ValuesIn(kOps), ::testing::ValuesIn(kRects)),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(OpsAndRects, SheetCopy,
+                         ::testing::Combine(::testing::ValuesIn(kOps), ::testing::ValuesIn(kRects)), case_name);
 
 // The reference above must itself see the transparent pixels and the edges.
 TEST_F(CoreTest, CopyCasesCoverTransparentAndOpaquePixels) {

@@ -1,8 +1,8 @@
 // Snapshots from another build, cut short, damaged or holding impossible values are refused and leave the game as it was.
-#include <gtest/gtest.h>
-#include <unistd.h>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 #include "battle/battle.h"
@@ -102,7 +102,8 @@ TEST_F(SnapshotRefusalTest, BadBuffersAreRefusedWithAReasonAndTheGameIsUntouched
          },
          "shot of unknown type -7"},
         {"a demo position past the data",
-         [](std::vector<uint8_t> *b) { poke(b, &g_demo_size, DEMO_BYTES + 2); }, "outside the demo data"},
+         [](std::vector<uint8_t> *b) { poke(b, &g_demo_size, DEMO_BYTES + 2); },
+         "outside the demo data"},
     };
     const std::vector<uint8_t> before = snapshot();
     ASSERT_NE(snapshot_difference(before, saved_), "") << "the game should have moved on since the save";

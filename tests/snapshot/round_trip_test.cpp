@@ -1,9 +1,9 @@
 // A snapshot saved anywhere in a long session and restored after the game went elsewhere continues exactly as the game never stopped.
-#include <gtest/gtest.h>
-#include <unistd.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 #include "battle/battle.h"
@@ -105,10 +105,9 @@ TEST_F(SnapshotRoundTripTest, EveryScreenPauseDeathAndDemoPlayContinueExactly) {
     char error[256];
     for (size_t f = 0; f < inputs.size(); f++) {
         const bool in_game = g_scene == SCENE_BATTLE && g_attract == 0;
-        const bool at =
-            f % 97 == 0 || g_scene != last_scene || rt_paused() ||
-            (in_game && (g_death == 2 || g_death == 100 || g_death == 181)) ||
-            (g_scene == SCENE_BATTLE && g_attract != 0 && g_frame % 250 == 3);
+        const bool at = f % 97 == 0 || g_scene != last_scene || rt_paused() ||
+                        (in_game && (g_death == 2 || g_death == 100 || g_death == 181)) ||
+                        (g_scene == SCENE_BATTLE && g_attract != 0 && g_frame % 250 == 3);
         last_scene = g_scene;
         if (at) {
             scenes.insert(g_scene);

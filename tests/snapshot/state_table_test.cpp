@@ -1,7 +1,7 @@
 // The state table misses nothing: every writable global of the module and every member of the core's machine state.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,8 +28,8 @@ static std::set<std::string> module_data_symbols(void) {
         std::string name = text.substr(0, text.find_last_not_of(' ', bar - 1) + 1);
         std::string section = text.substr(last + 1);
         section.erase(section.find_last_not_of(" \r\n") + 1);
-        const bool writable = section.rfind(".bss", 0) == 0 ||
-                              (section.rfind(".data", 0) == 0 && section.rfind(".data.rel.ro", 0) != 0);
+        const bool writable =
+            section.rfind(".bss", 0) == 0 || (section.rfind(".data", 0) == 0 && section.rfind(".data.rel.ro", 0) != 0);
         if (writable && name.rfind("__", 0) != 0 && name.rfind(".", 0) != 0) {
             names.insert(name);
         }

@@ -104,8 +104,7 @@ TourInput Tour::next(void) {
             return battle_touch();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return {0, 0, 0, 0};
 }

@@ -1,7 +1,7 @@
 // A generated session that passes every screen: the input it chose each frame, and the game it drove.
 #pragma once
-#include <stdint.h>
 #include <deque>
+#include <stdint.h>
 #include <string>
 #include <vector>
 #include "tests/support/test_random.h"

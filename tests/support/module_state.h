@@ -1,7 +1,7 @@
 // Test support: module and runtime back to load time, driven frame by frame in a private working directory.
 #pragma once
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "runtime/core/runtime.h"

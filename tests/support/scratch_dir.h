@@ -1,8 +1,8 @@
 // A fresh temporary directory for one test (under $TMPDIR, else /tmp), removed with everything in
 // it when the test ends.
 #pragma once
-#include <stdlib.h>
 #include <filesystem>
+#include <stdlib.h>
 #include <string>
 
 class ScratchDir {

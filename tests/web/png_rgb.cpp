@@ -24,10 +24,14 @@ int main(int argc, char **argv) {
         fprintf(stderr, "png_rgb: %s: %s\n", argv[1], image.message);
         return 1;
     }
-    const uint8_t size[8] = {
-        (uint8_t)(image.width >> 24), (uint8_t)(image.width >> 16), (uint8_t)(image.width >> 8), (uint8_t)image.width,
-        (uint8_t)(image.height >> 24), (uint8_t)(image.height >> 16), (uint8_t)(image.height >> 8),
-        (uint8_t)image.height};
+    const uint8_t size[8] = {(uint8_t)(image.width >> 24),
+                             (uint8_t)(image.width >> 16),
+                             (uint8_t)(image.width >> 8),
+                             (uint8_t)image.width,
+                             (uint8_t)(image.height >> 24),
+                             (uint8_t)(image.height >> 16),
+                             (uint8_t)(image.height >> 8),
+                             (uint8_t)image.height};
     if (fwrite(size, 1, sizeof size, stdout) != sizeof size ||
         fwrite(pixels.data(), 1, pixels.size(), stdout) != pixels.size() || fflush(stdout) != 0) {
         fprintf(stderr, "png_rgb: cannot write the pixels\n");

@@ -1,15 +1,17 @@
 // Build-time asset compiler: reads the editable files of assets/ and writes them out as C++ arrays.
+#include <memory>
 #include <stdio.h>
 #include <string.h>
-#include <memory>
 #include "runtime/assets/asset_set.h"
 
 namespace {
 
 void write_bytes(FILE *out, const char *declaration, const uint8_t *bytes, size_t count) {
     fprintf(out, "%s = {", declaration);
-    for (size_t i = 0; i < count; i++) fprintf(out, "%s%u,", i % 32 == 0 ? "\n" : "", bytes[i]);
-    if (count == 0) fprintf(out, "0");
+    for (size_t i = 0; i < count; i++)
+        fprintf(out, "%s%u,", i % 32 == 0 ? "\n" : "", bytes[i]);
+    if (count == 0)
+        fprintf(out, "0");
     fprintf(out, "\n};\n");
 }
 

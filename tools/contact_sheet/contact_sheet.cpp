@@ -21,12 +21,14 @@ struct Canvas {
     std::vector<uint8_t> rgb = std::vector<uint8_t>(kWidth * kHeight * 3, 24);
 
     void put(int32_t x, int32_t y, const uint8_t *c) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+            return;
         memcpy(&rgb[(y * kWidth + x) * 3], c, 3);
     }
     void fill(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t *c) {
         for (int32_t j = 0; j < h; j++)
-            for (int32_t i = 0; i < w; i++) put(x + i, y + j, c);
+            for (int32_t i = 0; i < w; i++)
+                put(x + i, y + j, c);
     }
     void frame(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t *c) {
         fill(x, y, w, 1, c);
@@ -60,7 +62,8 @@ void draw_sheet(Canvas *canvas, const uint8_t *sheet, int32_t bank, int32_t left
         }
     for (int32_t i = 0; i < kSheetRegionCount; i++) {
         const SheetRegion &r = kSheetRegions[i];
-        if (r.bank != bank) continue;
+        if (r.bank != bank)
+            continue;
         canvas->frame(left + r.u * kScale - 1, kTop + r.v * kScale - 1, r.w * kScale + 2, r.h * kScale + 2, grid);
     }
 }

@@ -1,6 +1,6 @@
 // talven-demo-search: searches a demo play and writes it as the demo data (little-endian int16 per frame).
-#include <stdio.h>
 #include <chrono>
+#include <stdio.h>
 #include <vector>
 #include "runtime/common/output_file.h"
 #include "tools/demo_search/replay.h"
@@ -31,7 +31,17 @@ int main(int argc, char **argv) {
     }
     printf("%s: %zu frames, ship alive, %d hits (%d of %d enemies), %d charges dropped, %d missed, level %d; "
            "%d decisions, %d undone, %d frames replayed in %.1f s\n",
-           argv[1], r.inputs.size(), r.hits, r.enemies_destroyed, r.enemies_met, r.drops, r.misses,
-           r.final_level + 1, r.decisions, r.backtracks, r.frames_simulated, seconds);
+           argv[1],
+           r.inputs.size(),
+           r.hits,
+           r.enemies_destroyed,
+           r.enemies_met,
+           r.drops,
+           r.misses,
+           r.final_level + 1,
+           r.decisions,
+           r.backtracks,
+           r.frames_simulated,
+           seconds);
     return 0;
 }

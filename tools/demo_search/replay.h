@@ -4,7 +4,6 @@
 #include "battle/battle.h"
 #include "state/demo_input.h"
 
-
 // Everything a demo battle frame reads or changes: the battle block and the random sequence.
 struct BattleSnapshot {
     BattleBlock battle;

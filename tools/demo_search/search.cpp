@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t MAX_INTERCEPTS = 64;
 constexpr int32_t INTERCEPT_HORIZON = 90; // frames ahead to aim for
 constexpr int32_t WAIT_FRAMES = 6;
-constexpr int32_t LOOKAHEAD = 120;       // frames the ship must live through after a plan
+constexpr int32_t LOOKAHEAD = 120; // frames the ship must live through after a plan
 constexpr int32_t HIT_VALUE = 100;
 constexpr int32_t MISS_COST = 60;
 constexpr int32_t MAX_BACKTRACKS = 2000;
@@ -115,8 +115,8 @@ struct Searcher {
                 safe.push_back(o);
             }
         }
-        std::stable_sort(safe.begin(), safe.end(),
-                         [](const Outcome &a, const Outcome &b) { return a.value > b.value; });
+        std::stable_sort(
+            safe.begin(), safe.end(), [](const Outcome &a, const Outcome &b) { return a.value > b.value; });
         return safe;
     }
 };

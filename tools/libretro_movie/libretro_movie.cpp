@@ -12,11 +12,11 @@
 //   COUNT down X Y           the pointer pressed on screen pixel (X, Y)
 //   tap X Y                  one frame pressed there, one released
 //   COUNT pad BUTTON...      the pad's buttons held: up down left right a b start
+#include <sstream>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "runtime/core/runtime.h"
@@ -25,7 +25,8 @@
 namespace {
 
 enum Read { UP, DOWN, LEFT, RIGHT, A, B, START, STICK_X, STICK_Y, POINTER_X, POINTER_Y, POINTER_PRESSED, MOUSE_LEFT };
-constexpr Read kReads[] = {UP, DOWN, LEFT, RIGHT, A, B, START, STICK_X, STICK_Y, POINTER_X, POINTER_Y, POINTER_PRESSED, MOUSE_LEFT};
+constexpr Read kReads[] = {
+    UP, DOWN, LEFT, RIGHT, A, B, START, STICK_X, STICK_Y, POINTER_X, POINTER_Y, POINTER_PRESSED, MOUSE_LEFT};
 constexpr size_t kHeaderBytes = 16; // magic, content checksum, reserved, state size
 constexpr const char *kButtons[] = {"up", "down", "left", "right", "a", "b", "start"};
 
@@ -40,10 +41,12 @@ int fail(const std::string &why) {
 
 bool read_file(const char *path, std::string *bytes) {
     FILE *f = fopen(path, "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        bytes->append(buf, n);
     const bool ok = !ferror(f);
     fclose(f);
     return ok;
@@ -59,18 +62,22 @@ bool number(const std::string &word, long lo, long hi, long *out) {
 bool parse_line(const std::string &text, Frame *pointer, std::vector<Frame> *frames, std::string *error) {
     std::istringstream in(text.substr(0, text.find('#')));
     std::vector<std::string> w;
-    for (std::string word; in >> word;) w.push_back(word);
-    if (w.empty()) return true;
+    for (std::string word; in >> word;)
+        w.push_back(word);
+    if (w.empty())
+        return true;
     long count = 1, x = 0, y = 0;
     Frame f{};
     auto at = [&](size_t i) {
-        if (w.size() != i + 2 || !number(w[i], 0, RT_SCREEN_W - 1, &x) || !number(w[i + 1], 0, RT_SCREEN_H - 1, &y)) return false;
+        if (w.size() != i + 2 || !number(w[i], 0, RT_SCREEN_W - 1, &x) || !number(w[i + 1], 0, RT_SCREEN_H - 1, &y))
+            return false;
         pointer->values[POINTER_X] = static_cast<int16_t>(screen_to_pointer(int32_t(x), RT_SCREEN_W));
         pointer->values[POINTER_Y] = static_cast<int16_t>(screen_to_pointer(int32_t(y), RT_SCREEN_H));
         return true;
     };
     if (w[0] == "tap") {
-        if (!at(1)) return *error = "tap takes X Y on the screen", false;
+        if (!at(1))
+            return *error = "tap takes X Y on the screen", false;
         f = *pointer;
         f.values[POINTER_PRESSED] = 1;
         frames->push_back(f);
@@ -78,17 +85,21 @@ bool parse_line(const std::string &text, Frame *pointer, std::vector<Frame> *fra
         frames->push_back(f);
         return true;
     }
-    if (w.size() < 2 || !number(w[0], 1, 1000000, &count)) return *error = "a line starts with a frame count or tap", false;
+    if (w.size() < 2 || !number(w[0], 1, 1000000, &count))
+        return *error = "a line starts with a frame count or tap", false;
     f = *pointer;
     if (w[1] == "down") {
-        if (!at(2)) return *error = "down takes X Y on the screen", false;
+        if (!at(2))
+            return *error = "down takes X Y on the screen", false;
         f = *pointer;
         f.values[POINTER_PRESSED] = 1;
     } else if (w[1] == "pad") {
         for (size_t i = 2; i < w.size(); ++i) {
             size_t b = 0;
-            while (b < 7 && w[i] != kButtons[b]) b++;
-            if (b == 7) return *error = "no pad button " + w[i], false;
+            while (b < 7 && w[i] != kButtons[b])
+                b++;
+            if (b == 7)
+                return *error = "no pad button " + w[i], false;
             f.values[b] = 1;
         }
     } else if (w[1] != "up" || w.size() != 2) {
@@ -101,16 +112,22 @@ bool parse_line(const std::string &text, Frame *pointer, std::vector<Frame> *fra
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 5) return fail("usage: talven-libretro-movie SCRIPT START.bsv FRAMES OUT.bsv");
+    if (argc != 5)
+        return fail("usage: talven-libretro-movie SCRIPT START.bsv FRAMES OUT.bsv");
     std::string text, start;
-    if (!read_file(argv[1], &text)) return fail(std::string("cannot read ") + argv[1]);
-    if (!read_file(argv[2], &start)) return fail(std::string("cannot read ") + argv[2]);
+    if (!read_file(argv[1], &text))
+        return fail(std::string("cannot read ") + argv[1]);
+    if (!read_file(argv[2], &start))
+        return fail(std::string("cannot read ") + argv[2]);
     uint32_t state_size = 0;
-    if (start.size() < kHeaderBytes || start.compare(0, 4, "BSV1") != 0) return fail(std::string("not a movie: ") + argv[2]);
+    if (start.size() < kHeaderBytes || start.compare(0, 4, "BSV1") != 0)
+        return fail(std::string("not a movie: ") + argv[2]);
     memcpy(&state_size, start.data() + 12, sizeof state_size);
-    if (start.size() < kHeaderBytes + state_size) return fail("the movie's start state is cut short");
+    if (start.size() < kHeaderBytes + state_size)
+        return fail("the movie's start state is cut short");
     long total = 0;
-    if (!number(argv[3], 1, 100000000, &total)) return fail("FRAMES must be a positive number");
+    if (!number(argv[3], 1, 100000000, &total))
+        return fail("FRAMES must be a positive number");
 
     std::vector<Frame> frames;
     Frame pointer{};
@@ -119,7 +136,8 @@ int main(int argc, char **argv) {
     for (std::string line; std::getline(lines, line);) {
         std::string error;
         line_no++;
-        if (!parse_line(line, &pointer, &frames, &error)) return fail(std::string(argv[1]) + ":" + std::to_string(line_no) + ": " + error);
+        if (!parse_line(line, &pointer, &frames, &error))
+            return fail(std::string(argv[1]) + ":" + std::to_string(line_no) + ": " + error);
     }
     frames.resize(static_cast<size_t>(total), pointer); // after the script: nothing pressed
 
@@ -131,8 +149,10 @@ int main(int argc, char **argv) {
         }
     }
     FILE *f = fopen(argv[4], "wb");
-    if (!f) return fail(std::string("cannot write ") + argv[4]);
+    if (!f)
+        return fail(std::string("cannot write ") + argv[4]);
     const bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-    if (fclose(f) != 0 || !ok) return fail(std::string("cannot write ") + argv[4]);
+    if (fclose(f) != 0 || !ok)
+        return fail(std::string("cannot write ") + argv[4]);
     return 0;
 }

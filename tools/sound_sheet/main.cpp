@@ -12,21 +12,19 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: talven-sound-sheet [OUT.png] [--effects N,N,...] [--scale MS] [--wav FILE]...\n"
-    "  OUT.png          the sheet of the effects (all nineteen unless --effects lists some)\n"
-    "  --effects LIST   only these effect numbers, in this order\n"
-    "  --scale MS       milliseconds a pixel, 1 to 20 (default 4)\n"
-    "  --wav FILE       print the levels of a mono 16-bit WAV, such as talven-headless --wav writes\n"
-    "The levels of the effects drawn are printed as a table.\n";
+const char kUsage[] = "usage: talven-sound-sheet [OUT.png] [--effects N,N,...] [--scale MS] [--wav FILE]...\n"
+                      "  OUT.png          the sheet of the effects (all nineteen unless --effects lists some)\n"
+                      "  --effects LIST   only these effect numbers, in this order\n"
+                      "  --scale MS       milliseconds a pixel, 1 to 20 (default 4)\n"
+                      "  --wav FILE       print the levels of a mono 16-bit WAV, such as talven-headless --wav writes\n"
+                      "The levels of the effects drawn are printed as a table.\n";
 
 void print_figures_header() {
     printf("| n | ms | peak | RMS dB | loudest 50 ms dB | limited |\n|---|---|---|---|---|---|\n");
 }
 
 void print_figures(const char *name, const SoundFigures &f) {
-    printf("| %s | %.0f | %.3f | %.1f | %.1f | %.2f%% |\n", name, f.ms, f.peak, f.rms_db, f.loud_db,
-           100.0 * f.limited);
+    printf("| %s | %.0f | %.3f | %.1f | %.1f | %.2f%% |\n", name, f.ms, f.peak, f.rms_db, f.loud_db, 100.0 * f.limited);
 }
 
 // "N,N,...": effect numbers in the one number syntax.
@@ -84,8 +82,8 @@ int main(int argc, char **argv) {
             return 0;
         } else if (which == 1) {
             if (!parse_effects(value, &effects)) {
-                fprintf(stderr, "talven-sound-sheet: bad effect list '%s' (numbers 0 to %d)\n", value,
-                        AUDIO_EFFECTS - 1);
+                fprintf(
+                    stderr, "talven-sound-sheet: bad effect list '%s' (numbers 0 to %d)\n", value, AUDIO_EFFECTS - 1);
                 return 2;
             }
         } else if (which == 2) {
@@ -116,7 +114,8 @@ int main(int argc, char **argv) {
         }
         print_figures_header();
         print_figures(path, measure_sound(s, rate));
-        printf("frames with the limiter engaged: %d of %zu\n", limited_frames(s),
+        printf("frames with the limiter engaged: %d of %zu\n",
+               limited_frames(s),
                (s.size() + AUDIO_FRAME_SAMPLES - 1) / AUDIO_FRAME_SAMPLES);
     }
     if (out && !write_sound_sheet(effects, ms_per_px, out, msg, sizeof msg)) {

@@ -9,11 +9,11 @@
 constexpr int32_t SOUND_LIMIT = static_cast<int32_t>(AUDIO_LIMITER_KNEE * 32767);
 
 struct SoundFigures {
-    double ms;          // length
-    double peak;        // largest sample, as a fraction of full scale
-    double rms_db;      // level over the whole length, dB below full scale
-    double loud_db;     // level of the loudest 50 ms, dB below full scale
-    double limited;     // fraction of samples the limiter bent
+    double ms;      // length
+    double peak;    // largest sample, as a fraction of full scale
+    double rms_db;  // level over the whole length, dB below full scale
+    double loud_db; // level of the loudest 50 ms, dB below full scale
+    double limited; // fraction of samples the limiter bent
 };
 
 // One start of the effect on a fresh mixer, over its whole length.

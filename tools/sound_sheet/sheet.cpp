@@ -27,9 +27,7 @@ constexpr Rgb kWave = {50, 120, 140}, kLevel = {150, 230, 240}, kLabel = {230, 2
 struct Canvas {
     int32_t w, h;
     std::vector<uint8_t> rgb;
-    Canvas(int32_t w_, int32_t h_) : w(w_), h(h_), rgb((size_t)w_ * h_ * 3) {
-        fill(0, 0, w, h, kPage);
-    }
+    Canvas(int32_t w_, int32_t h_) : w(w_), h(h_), rgb((size_t)w_ * h_ * 3) { fill(0, 0, w, h, kPage); }
     void put(int32_t x, int32_t y, Rgb c) {
         if (x < 0 || y < 0 || x >= w || y >= h)
             return;
