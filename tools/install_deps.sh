@@ -14,7 +14,7 @@ if [ "${1:-play}" = test ]; then
     packages+=(xvfb xauth xdotool x11-utils libgmock-dev googletest
         emscripten node-acorn chromium
         retroarch retroarch-dev libgl1-mesa-dri
-        clang libclang-rt-14-dev faketime tzdata libsdl2-tests)
+        clang clang-format libclang-rt-14-dev faketime tzdata libsdl2-tests)
     # Node.js and npm drive the browser tests; Debian's are taken only when the machine has none.
     command -v npm >/dev/null || packages+=(nodejs npm)
 fi
