@@ -143,8 +143,15 @@ function nativeRun(script, frames) {
   return {line, rgb: pngRgb(path.join(dir, 'last.png'))};
 }
 
+// The native runner's own fixed day: a faked clock the whole suite may run under (libfaketime's
+// variables) is left out, since faketime inside faketime does not give the day asked for.
 function nativeEnv(dir) {
-  return {...process.env, HOME: dir, TZ: 'UTC', LC_ALL: 'C'};
+  const env = {...process.env, HOME: dir, TZ: 'UTC', LC_ALL: 'C'};
+  for (const name of Object.keys(env)) {
+    if (name.startsWith('FAKETIME')) delete env[name];
+  }
+  if (/faketime/.test(env.LD_PRELOAD ?? '')) delete env.LD_PRELOAD;
+  return env;
 }
 
 // A PNG file's pixels as RGB bytes, decoded by libpng in a small native helper.
