@@ -61,7 +61,7 @@ web:
 web-serve: web
 	node runtime/web/serve.js $(WEB_BUILD)/site $(WEB_PORT)
 
-# The wasm frame time in Chromium beside the native runner's.
+# Both wasm builds' frame times in Chromium beside the native runner's.
 web-bench:
 	bash tools/web_bench.sh $(BUILD) $(WEB_BUILD)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the web player's frame time in Chromium beside the native runner's for the same frames.
+# Measures both wasm builds' frame time in Chromium beside the native runner's for the same frames.
 # Usage: tools/web_bench.sh [BUILD_DIR] [WEB_BUILD_DIR]
 set -euo pipefail
 

@@ -5,6 +5,7 @@
 #include <string>
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
+#include "runtime/core/runtime.h"
 #include "runtime/headless/script_play.h"
 #include "save/save_file.h"
 
@@ -61,5 +62,8 @@ EMSCRIPTEN_KEEPALIVE uint32_t talven_test_calls_high(void) {
     return static_cast<uint32_t>(g_run.result.calls_hash >> 32);
 }
 EMSCRIPTEN_KEEPALIVE uint32_t talven_test_calls_low(void) { return static_cast<uint32_t>(g_run.result.calls_hash); }
+
+// The sheet copies' kernels in this wasm: "wasm-simd" in the SIMD build, "plain" in the other.
+EMSCRIPTEN_KEEPALIVE const char *talven_test_copy_path(void) { return rt_copy_path_name(rt_copy_path()); }
 
 } // extern "C"

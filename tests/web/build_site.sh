@@ -11,7 +11,7 @@ if ! { emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
     echo "build_site.sh: the web build failed" >&2
     exit 1
 fi
-for file in index.html talven.js talven.wasm sw.js manifest.webmanifest; do
+for file in index.html talven.js talven.wasm talven-simd.wasm sw.js manifest.webmanifest; do
     [ -s "$build_dir/site/$file" ] || { echo "build_site.sh: $file is missing from the site" >&2; exit 1; }
 done
 echo "the site is in $build_dir/site"

@@ -50,6 +50,11 @@ test('the game loads offline after one visit, and a new build replaces the old c
   await page.reload();
   await web.until(page, () => document.documentElement.dataset.ready === 'play', null, 'the game offline');
   assert.equal((await web.state(page)).scene, 0);
+  assert.equal((await web.state(page)).wasm, 'talven-simd.wasm');
+  // Both wasm builds are cached: a browser without SIMD plays offline too.
+  await page.goto(`${server.url}index.html?nosimd`);
+  await web.until(page, () => document.documentElement.dataset.ready === 'play', null, 'the plain build offline');
+  assert.equal((await web.state(page)).wasm, 'talven.wasm');
 
   rebuild(site);
   const second = cacheName(site);

@@ -1,6 +1,7 @@
 // The web player's page: draws the frames the game module shows, passes the pointer and the keys
 // on, plays the sound and keeps the saved files. With ?test it runs no real-time loop and offers
 // window.talven.run and window.talven.pixels to tests and tools instead; ?bench measures frames.
+// ?nosimd loads the plain wasm even where the browser has WebAssembly SIMD.
 import {GAME_RATE, SampleQueue} from './sample-queue.js';
 
 const W = 240;
@@ -16,6 +17,22 @@ const image = context.createImageData(W, H);
 const notice = document.getElementById('notice');
 const endedNote = document.getElementById('ended');
 const fullscreenButton = document.getElementById('fullscreen');
+
+// --- The game's wasm ------------------------------------------------------
+
+// The smallest module that needs SIMD: one function returning i8x16.splat(0).
+const SIMD_PROBE = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // magic, version
+  0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,       // types: () -> v128
+  0x03, 0x02, 0x01, 0x00,                         // functions: one of type 0
+  0x0a, 0x08, 0x01, 0x06, 0x00, 0x41, 0x00, 0xfd, 0x0f, 0x0b, // code: i32.const 0, i8x16.splat
+]);
+const WASM_FILE = !params.has('nosimd') && WebAssembly.validate(SIMD_PROBE) ? 'talven-simd.wasm' : 'talven.wasm';
+
+// An instance of the game: both wasm builds share the one glue file.
+function newGame() {
+  return createTalven({locateFile: (file, prefix) => prefix + (file.endsWith('.wasm') ? WASM_FILE : file)});
+}
 
 // --- The picture ---------------------------------------------------------
 
@@ -175,7 +192,7 @@ let lastPixels = new Uint8Array(FRAME_BYTES);
 // Each run gets a fresh instance of the module: zero globals and an empty folder of saved files,
 // as talven-headless starts with an empty data directory.
 async function runScript(script, frames, timed) {
-  const game = await createTalven();
+  const game = await newGame();
   game.FS.mkdir(DATA_DIR);
   // The script goes on the heap, not the stack: it may be long.
   const text = String(script ?? '');
@@ -191,6 +208,8 @@ async function runScript(script, frames, timed) {
   drawFrame(game);
   lastPixels = new Uint8Array(image.data);
   const result = {
+    wasm: WASM_FILE,
+    copyPath: game.UTF8ToString(game._talven_test_copy_path()),
     frames: game._talven_test_frames(),
     ended: game._talven_test_ended() !== 0,
     scene: game._talven_test_scene(),
@@ -386,7 +405,7 @@ function registerWorker() {
 async function startRealMode() {
   listen();
   registerWorker();
-  const game = await createTalven();
+  const game = await newGame();
   await storage.open(game);
   player.game = game;
   game.ccall('talven_start', 'number', ['string', 'number'], [DATA_DIR, performance.now() * 1000]);
@@ -407,6 +426,7 @@ async function startRealMode() {
         audioPath: sound.path,
         storage: storage.usable,
         writes: storage.writes,
+        wasm: WASM_FILE,
       };
     },
     pixels: () => new Uint8Array(image.data),
