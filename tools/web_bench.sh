@@ -10,6 +10,9 @@ web_build=${2:-$root/build-web}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target talven-headless -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
 make -C "$root" web WEB_BUILD="$web_build" >/dev/null
+# Absolute, as the native runs work in a scratch folder and make passes relative folders.
+build=$(cd "$build" && pwd)
+web_build=$(cd "$web_build" && pwd)
 npm_dir=$web_build/npm
 mkdir -p "$npm_dir"
 cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$npm_dir/"
