@@ -10,15 +10,6 @@ namespace {
 
 const char *const kSpanNames[SPAN_COUNT] = {"full_battle", "attract", "demo_play"};
 
-const FrameSpan *span_or_skip(benchmark::State &state, SpanId id) {
-    const char *why = nullptr;
-    const FrameSpan *span = frame_span(id, &why);
-    if (!span) {
-        state.SkipWithError(why);
-    }
-    return span;
-}
-
 uint64_t layers_fingerprint(void) {
     const size_t pixels = static_cast<size_t>(RT_SCREEN_W) * RT_SCREEN_H;
     return bench_fingerprint(rt_sprites(), pixels * sizeof(int16_t), bench_fingerprint(rt_background(), pixels));
@@ -183,11 +174,9 @@ void copy_floor(benchmark::State &state, SpanId id) {
 
 // The shown frame of the full battle, as r, g, b bytes and as palette indices.
 template <bool Rgb> void compose(benchmark::State &state) {
-    const FrameSpan *span = span_or_skip(state, SPAN_FULL_BATTLE);
+    const FrameSpan *span = span_end_or_skip(state, SPAN_FULL_BATTLE);
     if (!span)
         return;
-    restore_span(*span);
-    run_frames(*span);
     static uint8_t out[RT_SCREEN_W * RT_SCREEN_H * 3];
     const size_t size = Rgb ? sizeof out : sizeof out / 3;
     memset(out, 0, sizeof out);

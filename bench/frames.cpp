@@ -174,6 +174,24 @@ const FrameSpan *frame_span(SpanId id, const char **why) {
     return &spans[id];
 }
 
+const FrameSpan *span_or_skip(benchmark::State &state, SpanId id) {
+    const char *why = nullptr;
+    const FrameSpan *span = frame_span(id, &why);
+    if (!span) {
+        state.SkipWithError(why);
+    }
+    return span;
+}
+
+const FrameSpan *span_end_or_skip(benchmark::State &state, SpanId id) {
+    const FrameSpan *span = span_or_skip(state, id);
+    if (span) {
+        restore_span(*span);
+        run_frames(*span);
+    }
+    return span;
+}
+
 void restore_span(const FrameSpan &span) {
     if (span.battle_only) {
         g_battle = g_full_block;

@@ -1,6 +1,7 @@
 // Repeatable spans of frames for the benchmarks: a game state saved once and restored before each
 // run, the span's sheet copies as the frames made them, and the picture they must end on.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <stdint.h>
 #include <vector>
 #include "runtime/core/runtime.h"
@@ -28,6 +29,11 @@ int64_t clipped_pixels(const RtCall &copy);
 
 // Made on first use, and on every call the game set wholly at the span's start; null with a reason in *why when the game did not get where the span starts.
 const FrameSpan *frame_span(SpanId id, const char **why);
+
+// The span, or null with the benchmark skipped for the reason.
+const FrameSpan *span_or_skip(benchmark::State &state, SpanId id);
+// As span_or_skip, with the game run on to where the span ends.
+const FrameSpan *span_end_or_skip(benchmark::State &state, SpanId id);
 
 // Restores the span's start; runs its frames from there.
 void restore_span(const FrameSpan &span);

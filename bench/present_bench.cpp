@@ -15,14 +15,8 @@ constexpr int32_t kScale = 3;
 constexpr int32_t kOutW = RT_SCREEN_W * kScale, kOutH = RT_SCREEN_H * kScale;
 
 void present(benchmark::State &state) {
-    const char *why = nullptr;
-    const FrameSpan *span = frame_span(SPAN_FULL_BATTLE, &why);
-    if (!span) {
-        state.SkipWithError(why);
+    if (!span_end_or_skip(state, SPAN_FULL_BATTLE))
         return;
-    }
-    restore_span(*span);
-    run_frames(*span);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");             // the time to draw, not to wait for the display
