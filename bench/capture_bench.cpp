@@ -1,7 +1,6 @@
 // What an F9 capture costs the player's frame loop: composing the frame as palette indices and
 // handing it to the encoder thread, next to a memcpy of the indices it copies. Each frame is handed
 // to an idle encoder, as at the game's pace, and the encoding itself is left off the clock.
-#include <chrono>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -18,14 +17,8 @@ namespace {
 constexpr size_t kPixels = static_cast<size_t>(RT_SCREEN_W) * RT_SCREEN_H;
 
 void capture(benchmark::State &state) {
-    const char *why = nullptr;
-    const FrameSpan *span = frame_span(SPAN_FULL_BATTLE, &why);
-    if (!span) {
-        state.SkipWithError(why);
+    if (!span_end_or_skip(state, SPAN_FULL_BATTLE))
         return;
-    }
-    restore_span(*span);
-    run_frames(*span);
     ScratchDir scratch("talven-capture-bench");
     const std::string path = scratch.path() + "/bench.gif";
     char message[256] = "";
@@ -37,10 +30,10 @@ void capture(benchmark::State &state) {
     static uint8_t indices[kPixels];
     uint32_t handed = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double t0 = bench_now();
         rt_compose(indices);
         const int32_t more = capture_frame(c, indices);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(bench_now() - t0);
         ++handed;
         // Off the clock: the encoder finishes the frame, and a capture that took its minute's
         // frames gives way to a new one.
