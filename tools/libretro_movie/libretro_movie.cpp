@@ -15,10 +15,12 @@
 #include <sstream>
 #include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
+#include "runtime/common/number.h"
+#include "runtime/common/output_file.h"
+#include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"
 #include "runtime/libretro/finger.h"
 
@@ -39,23 +41,19 @@ int fail(const std::string &why) {
     return 2;
 }
 
-bool read_file(const char *path, std::string *bytes) {
-    FILE *f = fopen(path, "rb");
-    if (!f)
+// The script and the start movie: a recorded movie holds the core's state, well under this.
+constexpr size_t kInputLimit = 64u << 20;
+
+bool read_file(const char *path, const char *what, std::string *bytes, char *message, size_t size) {
+    std::vector<uint8_t> read;
+    if (read_whole_file(path, what, {kInputLimit, 0, 0}, &read, message, size) != WHOLE_FILE_READ)
         return false;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        bytes->append(buf, n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    return ok;
+    bytes->assign(read.begin(), read.end());
+    return true;
 }
 
-bool number(const std::string &word, long lo, long hi, long *out) {
-    char *end = nullptr;
-    *out = strtol(word.c_str(), &end, 10);
-    return !word.empty() && *end == '\0' && *out >= lo && *out <= hi;
+bool number(const std::string &word, int64_t lo, int64_t hi, int64_t *out) {
+    return parse_number(word.c_str(), word.size(), lo, hi, out) != 0;
 }
 
 // Appends the frames of one line; the pointer stays where it was last pressed.
@@ -66,7 +64,7 @@ bool parse_line(const std::string &text, Frame *pointer, std::vector<Frame> *fra
         w.push_back(word);
     if (w.empty())
         return true;
-    long count = 1, x = 0, y = 0;
+    int64_t count = 1, x = 0, y = 0;
     Frame f{};
     auto at = [&](size_t i) {
         if (w.size() != i + 2 || !number(w[i], 0, RT_SCREEN_W - 1, &x) || !number(w[i + 1], 0, RT_SCREEN_H - 1, &y))
@@ -115,17 +113,17 @@ int main(int argc, char **argv) {
     if (argc != 5)
         return fail("usage: talven-libretro-movie SCRIPT START.bsv FRAMES OUT.bsv");
     std::string text, start;
-    if (!read_file(argv[1], &text))
-        return fail(std::string("cannot read ") + argv[1]);
-    if (!read_file(argv[2], &start))
-        return fail(std::string("cannot read ") + argv[2]);
+    char message[512];
+    if (!read_file(argv[1], "script", &text, message, sizeof message) ||
+        !read_file(argv[2], "movie", &start, message, sizeof message))
+        return fail(message);
     uint32_t state_size = 0;
     if (start.size() < kHeaderBytes || start.compare(0, 4, "BSV1") != 0)
         return fail(std::string("not a movie: ") + argv[2]);
     memcpy(&state_size, start.data() + 12, sizeof state_size);
     if (start.size() < kHeaderBytes + state_size)
         return fail("the movie's start state is cut short");
-    long total = 0;
+    int64_t total = 0;
     if (!number(argv[3], 1, 100000000, &total))
         return fail("FRAMES must be a positive number");
 
@@ -148,11 +146,7 @@ int main(int argc, char **argv) {
             out.push_back(static_cast<char>((f.values[r] >> 8) & 0xFF));
         }
     }
-    FILE *f = fopen(argv[4], "wb");
-    if (!f)
-        return fail(std::string("cannot write ") + argv[4]);
-    const bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
-    if (fclose(f) != 0 || !ok)
-        return fail(std::string("cannot write ") + argv[4]);
+    if (!output_write_whole(argv[4], out.data(), out.size(), message, sizeof message))
+        return fail(message);
     return 0;
 }
