@@ -5,14 +5,13 @@
 #include "battle/battle.h"
 #include "bench/bench_support.h"
 #include "host/zol.h"
+#include "runtime/core/linked_module.h"
 #include "runtime/snapshot/snapshot.h"
 #include "save/save.h"
 #include "scene/scene.h"
 #include "state/game_view.h"
 
 namespace {
-
-const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 // The full battle's start, for its light restore.
 BattleBlock g_full_block;
@@ -113,7 +112,7 @@ bool record_span(FrameSpan *span) {
 void bench_power_on(void) {
     static std::vector<uint8_t> first;
     bench_machine();
-    rt_start(&kModule);
+    rt_start(&kLinkedGame);
     if (first.empty()) {
         first = save_state();
     }

@@ -1,11 +1,9 @@
 // One run of the game on the runtime core, frame by frame from a fresh start.
 #include "runtime/headless/script_play.h"
 
-#include "host/zol.h"
+#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "state/game_view.h"
-
-static const RtModule kModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 void play_begin(PlaySummary *play, AudioMixer *mixer, bool hashing) {
     *play = PlaySummary();
@@ -17,7 +15,7 @@ void play_begin(PlaySummary *play, AudioMixer *mixer, bool hashing) {
     // The calls are recorded only for the hash; a run without it spends nothing on them.
     rt_set_recording(hashing);
     play->calls_hash = RT_HASH_BASIS;
-    rt_start(&kModule);
+    rt_start(&kLinkedGame);
 }
 
 // The calls since the start are recorded until the first frame begins.
@@ -49,7 +47,7 @@ void play_end(PlaySummary *play) {
     rt_set_sound(nullptr);
     rt_set_recording(0);
     GameView view;
-    kModule.view(&view);
+    kLinkedGame.view(&view);
     play->scene = view.scene;
     play->score = view.score;
     play->hiscore = view.hiscore;

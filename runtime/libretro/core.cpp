@@ -2,8 +2,8 @@
 #include "runtime/libretro/core.h"
 #include <string.h>
 #include <vector>
-#include "host/zol.h"
 #include "runtime/assets/assets.h"
+#include "runtime/core/linked_module.h"
 #include "runtime/libretro/log.h"
 #include "runtime/libretro/picture.h"
 #include "runtime/libretro/save_folder.h"
@@ -14,7 +14,6 @@
 CoreFrontend g_frontend;
 CoreState g_state;
 
-static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 static uint32_t g_pixels[RT_SCREEN_W * RT_SCREEN_H];
 static int32_t g_running;               // a game is loaded and started
 static int32_t g_last_scene;            // for the log line on each change of screen
@@ -108,7 +107,7 @@ static void start_game(void) {
     g_state.ended = 0;
     g_last_scene = -1;
     g_last_pressed = 0;
-    rt_start(&kModule);
+    rt_start(&kLinkedGame);
 }
 
 RETRO_API bool retro_load_game(const struct retro_game_info *) {

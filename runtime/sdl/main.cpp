@@ -7,8 +7,8 @@
 #include <string.h>
 #include <string>
 #include <unistd.h>
-#include "host/zol.h"
 #include "runtime/assets/assets.h"
+#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "runtime/replay/replay.h"
 #include "runtime/sdl/audio_out.h"
@@ -21,9 +21,6 @@
 #include "runtime/sdl/quiet_stderr.h"
 #include "runtime/sdl/resume.h"
 #include "save/save_file.h"
-#include "state/game_view.h"
-
-static const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 // The session ending (a hang-up) ends the player as closing the window does, so the game is kept;
 // SDL turns SIGINT and SIGTERM into a quit event itself.
@@ -197,7 +194,7 @@ static int run(const PlayerOptions &options) {
         player_say("%s; the game plays silently", message);
     signal(SIGHUP, on_hang_up);
     player_begin(p, prefs);
-    rt_start(&kModule);
+    rt_start(&kLinkedGame);
     if (options.replay_file) {
         set_save_folder(nullptr); // a replay never writes the ranking
         player_watch(p, replay);

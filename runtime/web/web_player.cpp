@@ -3,9 +3,9 @@
 // the files; everything else happens here, as in the desktop player.
 #include <emscripten/emscripten.h>
 #include <stdint.h>
-#include "host/zol.h"
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
+#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "runtime/sdl/frame_pacer.h"
 #include "runtime/sdl/touch_latch.h"
@@ -17,8 +17,6 @@
 namespace {
 
 constexpr uint64_t kClockPerSecond = 1000000; // the page passes its clock in microseconds
-
-const RtModule kModule{zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 struct WebPlayer {
     AudioMixer mixer;
@@ -47,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_start(const char *folder, double now_us) {
     rt_set_sound(&p->sound);
     saved_files_watch(folder);
     pacer_start(&p->pacer, kClockPerSecond, static_cast<uint64_t>(now_us));
-    return rt_start(&kModule);
+    return rt_start(&kLinkedGame);
 }
 
 // Runs the frames due at clock reading now_us (0 to PACER_MAX_BURST); -1 once the module has
@@ -99,7 +97,7 @@ EMSCRIPTEN_KEEPALIVE uint32_t talven_frames(void) { return rt_frame_index(); }
 EMSCRIPTEN_KEEPALIVE const uint32_t *talven_view(void) {
     static uint32_t out[4];
     GameView view;
-    kModule.view(&view);
+    kLinkedGame.view(&view);
     out[0] = static_cast<uint32_t>(view.scene);
     out[1] = view.score;
     out[2] = view.hiscore;
