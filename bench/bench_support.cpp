@@ -2,6 +2,7 @@
 #include "bench/bench_support.h"
 
 #include "runtime/assets/assets.h"
+#include "runtime/core/fnv1a.h"
 #include "runtime/core/runtime.h"
 #include "save/save_file.h"
 
@@ -13,14 +14,7 @@ void bench_machine(void) {
     set_save_folder(nullptr);
 }
 
-uint64_t bench_fingerprint(const void *data, size_t size, uint64_t seed) {
-    const uint8_t *bytes = static_cast<const uint8_t *>(data);
-    uint64_t hash = seed;
-    for (size_t i = 0; i < size; i++) {
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    }
-    return hash;
-}
+uint64_t bench_fingerprint(const void *data, size_t size, uint64_t seed) { return fnv1a(seed, data, size); }
 
 uint64_t bench_picture(void) {
     static uint8_t indices[RT_SCREEN_W * RT_SCREEN_H];

@@ -2,6 +2,7 @@
 #include "runtime/libretro/save_state.h"
 #include <stdio.h>
 #include <string.h>
+#include "runtime/core/fnv1a.h"
 #include "runtime/libretro/core.h"
 #include "runtime/libretro/log.h"
 #include "runtime/snapshot/snapshot.h"
@@ -49,13 +50,6 @@ size_t core_part_size(void) {
     return f.at;
 }
 
-uint64_t fnv1a(const uint8_t *p, size_t n) {
-    uint64_t h = RT_HASH_BASIS;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
 template <typename T> T get(const uint8_t *p) {
     T v;
     memcpy(&v, p, sizeof v);
@@ -83,7 +77,7 @@ int32_t save_state_write(uint8_t *buffer, size_t size) {
     uint8_t *part = buffer + kHeader + game;
     Fields f{part, nullptr, 0};
     core_fields(f, g_state);
-    const uint64_t sum = fnv1a(part, core);
+    const uint64_t sum = fnv1a(RT_HASH_BASIS, part, core);
     memcpy(buffer + 20, &sum, sizeof sum);
     return 1;
 }
@@ -109,7 +103,7 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
         return refuse("it comes from another build of the core");
     }
     const uint8_t *part = buffer + kHeader + game;
-    if (get<uint64_t>(buffer + 20) != fnv1a(part, core))
+    if (get<uint64_t>(buffer + 20) != fnv1a(RT_HASH_BASIS, part, core))
         return refuse("damaged (its checksum does not match)");
     CoreState restored = g_state;
     Fields f{nullptr, part, 0};

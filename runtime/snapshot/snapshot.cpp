@@ -7,6 +7,7 @@
 #include "front/front.h"
 #include "runtime/common/message.h"
 #include "runtime/core/core_state.h"
+#include "runtime/core/fnv1a.h"
 #include "runtime/snapshot/state_table.h"
 #include "scene/scene.h"
 
@@ -19,14 +20,6 @@ constexpr size_t HEADER_SIZE = 8 + 4 + 4 + 8 + 8;
 constexpr size_t CHECKSUM_AT = 24;
 constexpr int32_t DEMO_NONE = -1;    // g_demo was null
 constexpr int32_t DEMO_FOREIGN = -2; // g_demo pointed somewhere other than the host's data slot 0
-
-uint64_t fnv1a(uint64_t hash, const void *data, size_t size) {
-    const uint8_t *p = static_cast<const uint8_t *>(data);
-    for (size_t i = 0; i < size; i++) {
-        hash = (hash ^ p[i]) * 1099511628211ull;
-    }
-    return hash;
-}
 
 void put_u32(uint8_t *at, uint32_t v) {
     for (int i = 0; i < 4; i++)
