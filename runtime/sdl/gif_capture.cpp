@@ -5,11 +5,11 @@
 #include <stdio.h>
 #include <string.h>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 #include "runtime/core/runtime.h"
 #include "runtime/image/image.h"
+#include "runtime/sdl/screenshot.h"
 
 constexpr size_t SCREEN_PIXELS = static_cast<size_t>(RT_SCREEN_W) * RT_SCREEN_H;
 
@@ -27,18 +27,7 @@ struct GifCapture {
 };
 
 int32_t next_capture_path(const char *dir, const struct tm *when, char *path, size_t size) {
-    char stamp[32];
-    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", when);
-    struct stat st;
-    for (int32_t n = 1; n < 1000; ++n) {
-        const int len = n == 1 ? snprintf(path, size, "%s/talven-%s.gif", dir, stamp)
-                               : snprintf(path, size, "%s/talven-%s-%d.gif", dir, stamp, n);
-        if (len < 0 || static_cast<size_t>(len) >= size)
-            return 0;
-        if (stat(path, &st) != 0)
-            return 1;
-    }
-    return 0;
+    return next_stamped_path(dir, when, "gif", 999, path, size);
 }
 
 // The encoder: scales each waiting frame and adds it as often as it was shown.

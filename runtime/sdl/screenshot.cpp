@@ -7,13 +7,14 @@
 
 constexpr int32_t SHOT_MAX_TRIES = 100;
 
-int32_t next_screenshot_path(const char *dir, const struct tm *when, char *path, size_t size) {
+int32_t next_stamped_path(const char *dir, const struct tm *when, const char *extension, int32_t tries, char *path,
+                          size_t size) {
     char stamp[32];
     if (strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", when) == 0)
-        return 0;
-    for (int32_t n = 1; n <= SHOT_MAX_TRIES; ++n) {
-        const int len = n == 1 ? snprintf(path, size, "%s/talven-%s.png", dir, stamp)
-                               : snprintf(path, size, "%s/talven-%s-%d.png", dir, stamp, n);
+        tries = 0;
+    for (int32_t n = 1; n <= tries; ++n) {
+        const int len = n == 1 ? snprintf(path, size, "%s/talven-%s.%s", dir, stamp, extension)
+                               : snprintf(path, size, "%s/talven-%s-%d.%s", dir, stamp, n, extension);
         if (len < 0 || static_cast<size_t>(len) >= size)
             break;
         if (access(path, F_OK) != 0)
@@ -22,6 +23,10 @@ int32_t next_screenshot_path(const char *dir, const struct tm *when, char *path,
     if (size > 0)
         path[0] = '\0';
     return 0;
+}
+
+int32_t next_screenshot_path(const char *dir, const struct tm *when, char *path, size_t size) {
+    return next_stamped_path(dir, when, "png", SHOT_MAX_TRIES, path, size);
 }
 
 int32_t save_screenshot(const char *dir, char *path, size_t size, char *message, size_t message_size) {
