@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "runtime/core/core_state.h"
+#include "runtime/core/fnv1a.h"
 
 void core_record_call(RtOp op, int32_t result, const int32_t *args, int32_t argc) {
     RtCall call{};
@@ -44,14 +45,13 @@ constexpr OpInfo kOps[RT_OP_COUNT] = {
 
 bool known(RtOp op) { return op < RT_OP_COUNT; }
 
-uint64_t mix(uint64_t hash, uint8_t byte) { return (hash ^ byte) * 1099511628211ull; }
-
 uint64_t mix_word(uint64_t hash, int32_t word) {
     const uint32_t w = static_cast<uint32_t>(word);
-    for (int shift = 0; shift < 32; shift += 8) {
-        hash = mix(hash, static_cast<uint8_t>(w >> shift));
-    }
-    return hash;
+    const uint8_t bytes[4] = {static_cast<uint8_t>(w),
+                              static_cast<uint8_t>(w >> 8),
+                              static_cast<uint8_t>(w >> 16),
+                              static_cast<uint8_t>(w >> 24)};
+    return fnv1a(hash, bytes, sizeof bytes);
 }
 
 } // namespace
@@ -65,7 +65,8 @@ int32_t rt_op_has_result(RtOp op) { return known(op) && kOps[op].has_result; }
 uint64_t rt_calls_hash(uint64_t seed) {
     uint64_t hash = seed;
     for (const RtCall &call : g_core.calls) {
-        hash = mix(hash, call.op);
+        const uint8_t op = static_cast<uint8_t>(call.op);
+        hash = fnv1a(hash, &op, 1);
         for (int32_t i = 0; i < call.argc; i++) {
             hash = mix_word(hash, call.args[i]);
         }
