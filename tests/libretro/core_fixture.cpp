@@ -49,16 +49,20 @@ void LibretroTest::TearDown() {
     ModuleTest::TearDown();
 }
 
+std::vector<Step> to_get_ready(int32_t sound_x) {
+    return {{20, nothing()},
+            {1, pointer_input(sound_x, 176, 1)},
+            {1, nothing()},
+            {200, nothing()},
+            {1, pointer_input(120, 100, 1)},
+            {1, nothing()},
+            {60, nothing()},
+            {1, pointer_input(120, 165, 1)},
+            {1, nothing()}};
+}
+
 void LibretroTest::play_to_the_result(void) {
-    play({{20, nothing()},
-          {1, pointer_input(95, 176, 1)},
-          {1, nothing()},
-          {200, nothing()},
-          {1, pointer_input(120, 100, 1)},
-          {1, nothing()},
-          {60, nothing()},
-          {1, pointer_input(120, 165, 1)},
-          {1, nothing()}});
+    play(to_get_ready(95));
     ASSERT_EQ(scene(), SCENE_GET_READY);
     wait_out(SCENE_GET_READY, 100);
     ASSERT_EQ(scene(), SCENE_BATTLE);

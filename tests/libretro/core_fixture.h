@@ -18,6 +18,8 @@ TestInput pointer_input(int32_t x, int32_t y, int32_t pressed);
 TestInput mouse_input(int32_t x, int32_t y, int32_t pressed);
 TestInput pad_input(std::initializer_list<unsigned> buttons);
 TestInput nothing(void);
+// From power-on, through the sound choice (a tap at x sound_x: 95 off, 143 on), to get ready.
+std::vector<Step> to_get_ready(int32_t sound_x);
 
 class LibretroTest : public ModuleTest {
 protected:

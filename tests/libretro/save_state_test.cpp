@@ -11,17 +11,10 @@ namespace {
 
 // Into a battle with sound on, the ship steered and a charge dropped, so that voices are sounding.
 std::vector<Step> into_a_battle(void) {
-    return {{20, nothing()},
-            {1, pointer_input(143, 176, 1)},
-            {1, nothing()},
-            {200, nothing()},
-            {1, pointer_input(120, 100, 1)},
-            {1, nothing()},
-            {60, nothing()},
-            {1, pointer_input(120, 165, 1)},
-            {1, nothing()},
-            {70, nothing()},
-            {20, pointer_input(60, 40, 1)}};
+    std::vector<Step> steps = to_get_ready(143);
+    steps.push_back({70, nothing()});
+    steps.push_back({20, pointer_input(60, 40, 1)});
+    return steps;
 }
 
 // What follows the state: steering with the pad (cursor shown), a release, a tap of the pointer.
