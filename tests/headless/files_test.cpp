@@ -96,7 +96,7 @@ TEST_F(RunnerFiles, ASoundTooLongForAWavIsRefusedBeforeTheStart) {
     EXPECT_EQ(type_of("out.wav"), 0u);
     const Outcome fits = run("--data-dir d --frames 3 --wav out.wav");
     EXPECT_EQ(fits.status, 0) << fits.err;
-    EXPECT_EQ(slurp(path("out.wav")).size(), 44u + 3 * 735 * 2);
+    EXPECT_EQ(file_contents(path("out.wav")).size(), 44u + 3 * 735 * 2);
 }
 
 // Outputs replace regular files only: whatever else stands at the path is left as it was, and no
@@ -122,13 +122,13 @@ TEST_F(RunnerFiles, OutputsNeverRemoveOrReplaceWhatIsNotARegularFile) {
     if (root) {
         EXPECT_EQ(type_of("device.png"), (mode_t)S_IFCHR);
     }
-    EXPECT_EQ(slurp(path("target.txt")), "keep");
+    EXPECT_EQ(file_contents(path("target.txt")), "keep");
 
     // A regular file is replaced whole.
     write("old.png", "old");
     const Outcome r = run("--data-dir d --frames 2 --png 1:old.png --gif 0:1:old.gif --wav old.wav");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(path("old.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(file_contents(path("old.png")).substr(1, 3), "PNG");
     std::string left;
     for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
         const std::string name = entry.path().filename().string();
@@ -146,12 +146,12 @@ TEST_F(RunnerFiles, CopiesIntoTheDataDirectoryNeverWriteThroughALink) {
     ASSERT_EQ(symlink(path("victim").c_str(), path("d/SCORE.DAT").c_str()), 0);
     write("score.dat", std::string(320, '\0'));
     expect_refused("--data-dir d --frames 1 --score score.dat", "SCORE.DAT: it is a link");
-    EXPECT_EQ(slurp(path("victim")), "precious");
+    EXPECT_EQ(file_contents(path("victim")), "precious");
 
     write("config.dat", std::string("\1\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0", 16));
     const Outcome r = run("--data-dir d --frames 1 --config config.dat");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(path("d/CONFIG.DAT")), slurp(path("config.dat")));
+    EXPECT_EQ(file_contents(path("d/CONFIG.DAT")), file_contents(path("config.dat")));
 }
 
 // The runner's own directory holds whoever's ranking: it is never the data directory.

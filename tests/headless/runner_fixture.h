@@ -2,23 +2,16 @@
 #pragma once
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdlib.h>
 #include <string>
 #include <sys/wait.h>
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_dir.h"
 
 struct Outcome {
     int status;
     std::string out, err;
 };
-
-inline std::string slurp(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class Runner : public ::testing::Test {
 protected:
@@ -35,8 +28,8 @@ protected:
         int raw = system(cmd.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(path("out.txt"));
-        r.err = slurp(path("err.txt"));
+        r.out = file_contents(path("out.txt"));
+        r.err = file_contents(path("err.txt"));
         return r;
     }
     ScratchDir scratch_{"talven-headless"};

@@ -80,7 +80,7 @@ TEST_F(Runner, NoHashRunPlaysTheSameGame) {
     ASSERT_NE(at, std::string::npos) << hashed.out;
     EXPECT_EQ(hashed.out.size(), at + strlen("calls ") + 16 + 1) << "16 hex digits: " << hashed.out;
     EXPECT_EQ(bulk.out, hashed.out.substr(0, at) + "calls not hashed\n");
-    EXPECT_EQ(slurp(path("a.png")), slurp(path("b.png")));
+    EXPECT_EQ(file_contents(path("a.png")), file_contents(path("b.png")));
 }
 
 TEST_F(Runner, ShortRunWritesPngGifAndWav) {
@@ -92,14 +92,15 @@ TEST_F(Runner, ShortRunWritesPngGifAndWav) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one summary line";
 
     for (const char *name : {"first.png", "last.png"}) {
-        std::string png = slurp(path(name));
+        std::string png = file_contents(path(name));
         ASSERT_GT(png.size(), 33u) << name;
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << name;
         EXPECT_EQ(png.substr(12, 4), "IHDR");
         EXPECT_EQ(be32(png, 16), 240u);
         EXPECT_EQ(be32(png, 20), 320u);
     }
-    EXPECT_NE(slurp(path("first.png")), slurp(path("last.png"))) << "the sound choice, then the attract sequence";
+    EXPECT_NE(file_contents(path("first.png")), file_contents(path("last.png")))
+        << "the sound choice, then the attract sequence";
 
     int err = 0;
     GifFileType *gif = DGifOpenFileName(path("clip.gif").c_str(), &err);
@@ -116,7 +117,7 @@ TEST_F(Runner, ShortRunWritesPngGifAndWav) {
     EXPECT_EQ(total_cs, 100) << "sixty frames at 60 fps last one second";
     DGifCloseFile(gif, &err);
 
-    std::string wav = slurp(path("s.wav"));
+    std::string wav = file_contents(path("s.wav"));
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
@@ -142,7 +143,8 @@ TEST_F(Runner, SameInputsGiveIdenticalFiles) {
         Outcome r = run("--script s.txt --data-dir data" + std::to_string(round) +
                         " --png 121:a.png --gif 0:121:a.gif --wav a.wav");
         ASSERT_EQ(r.status, 0) << r.err;
-        std::string files[3] = {slurp(path("a.png")), slurp(path("a.gif")), slurp(path("a.wav"))};
+        std::string files[3] = {
+            file_contents(path("a.png")), file_contents(path("a.gif")), file_contents(path("a.wav"))};
         if (round == 0) {
             summary = r.out;
             for (int i = 0; i < 3; i++)
@@ -160,9 +162,9 @@ TEST_F(Runner, DataDirIsMadeAndTheGivenFilesArePutInIt) {
     write("score.bin", std::string(320, '\0'));
     Outcome r = run("--frames 3 --data-dir deep/data --config cfg.bin --score score.bin");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(path("deep/data/CONFIG.DAT")), std::string(16, '\0'));
-    EXPECT_EQ(slurp(path("deep/data/SCORE.DAT")), std::string(320, '\0'));
-    EXPECT_EQ(slurp(path("out.txt")).rfind("3 frames, scene 0, score 0", 0), 0u);
+    EXPECT_EQ(file_contents(path("deep/data/CONFIG.DAT")), std::string(16, '\0'));
+    EXPECT_EQ(file_contents(path("deep/data/SCORE.DAT")), std::string(320, '\0'));
+    EXPECT_EQ(file_contents(path("out.txt")).rfind("3 frames, scene 0, score 0", 0), 0u);
 }
 
 TEST_F(Runner, PauseLineStartsTheHostPause) {
@@ -170,9 +172,10 @@ TEST_F(Runner, PauseLineStartsTheHostPause) {
     write("paused.txt", "29 up\npause\n1 up\n");
     ASSERT_EQ(run("--data-dir d --script plain.txt --png 29:plain.png").status, 0);
     ASSERT_EQ(run("--data-dir d --script paused.txt --png 28:before.png --png 29:paused.png").status, 0);
-    EXPECT_NE(slurp(path("plain.png")), slurp(path("paused.png"))) << "the pause overlay shows";
+    EXPECT_NE(file_contents(path("plain.png")), file_contents(path("paused.png"))) << "the pause overlay shows";
     ASSERT_EQ(run("--data-dir d --script plain.txt --png 28:before_plain.png").status, 0);
-    EXPECT_EQ(slurp(path("before.png")), slurp(path("before_plain.png"))) << "nothing changes before the pause";
+    EXPECT_EQ(file_contents(path("before.png")), file_contents(path("before_plain.png")))
+        << "nothing changes before the pause";
 }
 
 } // namespace

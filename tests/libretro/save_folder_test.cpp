@@ -3,17 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
-#include <iterator>
 #include "save/save.h"
 #include "state/game_view.h"
 #include "tests/libretro/core_fixture.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
-
-static std::string slurp(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 static uint32_t score_of_row(const std::string &file, int32_t row) {
     RankEntry entry{};
@@ -38,7 +33,7 @@ TEST_F(LibretroTest, AFinishedGameIsRankedInTheSaveFolder) {
     ASSERT_FALSE(HasFatalFailure());
     GameView view{};
     read_game_view(&view);
-    const std::string ranking = slurp(save_dir + "/talven/SCORE.DAT");
+    const std::string ranking = file_contents(save_dir + "/talven/SCORE.DAT");
     ASSERT_EQ(ranking.size(), sizeof(RankEntry) * RANK_ROWS);
     EXPECT_EQ(score_of_row(ranking, 0), view.score);
     EXPECT_EQ(entries(save_dir + "/talven"), std::vector<std::string>{"SCORE.DAT"});
@@ -58,7 +53,7 @@ TEST_F(LibretroTest, TheRankingAlreadyKeptIsReadAndExtended) {
     start(saves_.path());
     play_to_the_result(); // the high score on the status line is in every compared battle frame
     ASSERT_FALSE(HasFatalFailure());
-    const std::string ranking = slurp(saves_.path() + "/talven/SCORE.DAT");
+    const std::string ranking = file_contents(saves_.path() + "/talven/SCORE.DAT");
     ASSERT_EQ(ranking.size(), sizeof kept);
     EXPECT_EQ(score_of_row(ranking, 0), 4000000000u);
     GameView view{};

@@ -1,11 +1,11 @@
 // player.ini: where it lives, what is read from it, lines that cannot be used, and writing it back.
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdio.h>
 #include <string.h>
 #include <string>
 #include "runtime/sdl/prefs.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -89,11 +89,9 @@ TEST(PlayerPrefs, WrittenFileReadsBackAndMissingFileGivesDefaults) {
     ASSERT_EQ(prefs_save(path.c_str(), p, message, sizeof message), 1) << message;
     EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), 0) << message;
     EXPECT_EQ(memcmp(&back, &p, sizeof back), 0);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("volume = 70\n"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("# sound level"), std::string::npos) << text.str();
+    const std::string text = file_contents(path);
+    EXPECT_NE(text.find("volume = 70\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("# sound level"), std::string::npos) << text;
     // A file that is not text is refused as a whole.
     std::ofstream(path, std::ios::binary) << std::string("volume = 5\0\1\2", 13);
     EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), -1);

@@ -1,12 +1,12 @@
 // talven-headless --replay: a battle recorded live plays back in the runner exactly as in the
 // game, with pictures as usual and no saved file touched; a damaged or misused replay is refused.
 #include <fstream>
-#include <sstream>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
 #include <sys/wait.h>
 #include "tests/replay/live_battle.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -15,19 +15,13 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string slurp(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 class HeadlessReplayTest : public LiveBattleTest {
 protected:
     Outcome run(const std::string &args) const {
         const std::string cmd = "cd '" + dir_ + "' && '" TALVEN_HEADLESS_BIN "' " + args + " >out.txt 2>err.txt";
         const int raw = system(cmd.c_str());
-        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir_ + "/out.txt"), slurp(dir_ + "/err.txt")};
+        return Outcome{
+            WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_contents(dir_ + "/out.txt"), file_contents(dir_ + "/err.txt")};
     }
     // A battle played live, its replay written to battle.replay.
     Battle record(uint64_t seed) {
@@ -58,9 +52,9 @@ TEST_F(HeadlessReplayTest, PlaysTheBattleAsTheGamePlayedIt) {
              live_battle.replay.score,
              static_cast<unsigned long long>(back.hash_from_start));
     EXPECT_EQ(o.out, want);
-    EXPECT_EQ(slurp(dir_ + "/first.png").substr(1, 3), "PNG");
+    EXPECT_EQ(file_contents(dir_ + "/first.png").substr(1, 3), "PNG");
     // No saved file is read or written, and the data directory is not even made.
-    EXPECT_EQ(slurp(dir_ + "/data/SCORE.DAT"), "");
+    EXPECT_EQ(file_contents(dir_ + "/data/SCORE.DAT"), "");
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/data"));
     // Frames past the replay's end run with the panel released.
     const Outcome longer =
@@ -71,7 +65,7 @@ TEST_F(HeadlessReplayTest, PlaysTheBattleAsTheGamePlayedIt) {
 
 TEST_F(HeadlessReplayTest, RefusesDamagedAndMisusedReplays) {
     record(5);
-    std::string bytes = slurp(dir_ + "/battle.replay");
+    std::string bytes = file_contents(dir_ + "/battle.replay");
     bytes[bytes.size() / 2] ^= 0x40;
     std::ofstream(dir_ + "/damaged.replay", std::ios::binary) << bytes;
     std::ofstream(dir_ + "/script.txt") << "10 up\n";

@@ -1,8 +1,6 @@
 // A snapshot saved anywhere in a long session and restored after the game went elsewhere continues exactly as the game never stopped.
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "scene/scene.h"
 #include "tests/snapshot/snapshot_bytes.h"
 #include "tests/snapshot/tour.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/module_state.h"
 
 namespace {
@@ -24,13 +23,6 @@ void play(const TourInput &in) {
 }
 
 uint64_t frame_hash(void) { return rt_calls_hash(RT_HASH_BASIS); }
-
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<uint8_t> snapshot(void) {
     std::vector<uint8_t> bytes(game_snapshot_size());
@@ -90,7 +82,7 @@ TEST_F(SnapshotRoundTripTest, EveryScreenPauseDeathAndDemoPlayContinueExactly) {
         hashes.push_back(frame_hash());
     }
     const std::vector<uint8_t> end_state = snapshot();
-    const std::string score = file_bytes(dir_ + "/SCORE.DAT"), config = file_bytes(dir_ + "/CONFIG.DAT");
+    const std::string score = file_contents(dir_ + "/SCORE.DAT"), config = file_contents(dir_ + "/CONFIG.DAT");
     ASSERT_EQ(score.size(), 320u); // the lost game entered the ranking
     ASSERT_EQ(config.size(), 16u); // the configuration was saved
 
@@ -134,8 +126,8 @@ TEST_F(SnapshotRoundTripTest, EveryScreenPauseDeathAndDemoPlayContinueExactly) {
     EXPECT_GE(dying, 3);
     EXPECT_GE(demo, 10);
     EXPECT_EQ(snapshot_difference(snapshot(), end_state), "");
-    EXPECT_EQ(file_bytes(again_.path() + "/SCORE.DAT"), score);
-    EXPECT_EQ(file_bytes(again_.path() + "/CONFIG.DAT"), config);
+    EXPECT_EQ(file_contents(again_.path() + "/SCORE.DAT"), score);
+    EXPECT_EQ(file_contents(again_.path() + "/CONFIG.DAT"), config);
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "host/zol.h"
 #include "runtime/snapshot/state_table.h"
 #include "save/save.h"
 #include "state/game_view.h"
+#include "tests/support/file_contents.h"
 
 time_t fixed_test_clock(time_t *out) {
     const time_t now = FIXED_TEST_TIME;
@@ -95,9 +95,4 @@ void ModuleTest::write_file(const char *name, const std::string &bytes) const {
     out << bytes;
 }
 
-std::string ModuleTest::read_file(const char *name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ModuleTest::read_file(const char *name) const { return file_contents(dir_ + "/" + name); }
