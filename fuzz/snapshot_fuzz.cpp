@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "fuzz/fuzz_support.h"
+#include "runtime/core/fnv1a.h"
 #include "runtime/snapshot/snapshot.h"
 #include "save/save_file.h"
 #include "scene/battle_start.h"
@@ -17,12 +18,8 @@
 static void seal(std::vector<uint8_t> *s) {
     if (s->size() < 32)
         return;
-    uint64_t h = RT_HASH_BASIS;
-    for (size_t i = 0; i < s->size(); i++) {
-        if (i >= 24 && i < 32)
-            continue;
-        h = (h ^ (*s)[i]) * 1099511628211ull;
-    }
+    uint64_t h = fnv1a(RT_HASH_BASIS, s->data(), 24);
+    h = fnv1a(h, s->data() + 32, s->size() - 32);
     for (int i = 0; i < 8; i++)
         (*s)[24 + i] = static_cast<uint8_t>(h >> (8 * i));
 }

@@ -1,5 +1,6 @@
 // The frontend's save states, rewind and run-ahead: a restored state goes on exactly, a foreign one is refused whole.
 #include <gmock/gmock.h>
+#include "runtime/core/fnv1a.h"
 #include "runtime/core/runtime.h"
 #include "runtime/snapshot/snapshot.h"
 #include "scene/scene.h"
@@ -28,9 +29,7 @@ std::vector<Step> after_the_state(void) {
 std::vector<uint8_t> with_core_part(std::vector<uint8_t> state, void (*change)(uint8_t *)) {
     const size_t at = 28 + game_snapshot_size();
     change(state.data() + at);
-    uint64_t h = RT_HASH_BASIS;
-    for (size_t i = at; i < state.size(); ++i)
-        h = (h ^ state[i]) * 1099511628211ull;
+    const uint64_t h = fnv1a(RT_HASH_BASIS, state.data() + at, state.size() - at);
     memcpy(state.data() + 20, &h, sizeof h);
     return state;
 }

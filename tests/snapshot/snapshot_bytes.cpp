@@ -1,6 +1,7 @@
 // The snapshot layout as a reader of the documented format sees it.
 #include "tests/snapshot/snapshot_bytes.h"
 #include <cstring>
+#include "runtime/core/fnv1a.h"
 #include "runtime/core/runtime.h"
 #include "runtime/snapshot/state_table.h"
 
@@ -31,13 +32,6 @@ std::string snapshot_difference(const std::vector<uint8_t> &a, const std::vector
         offset += n;
     }
     return std::memcmp(a.data(), b.data(), SNAPSHOT_HEADER) != 0 ? "the header" : "";
-}
-
-static uint64_t fnv1a(uint64_t h, const uint8_t *p, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        h = (h ^ p[i]) * 1099511628211ull;
-    }
-    return h;
 }
 
 // FNV-1a over the first 24 bytes and everything after the header.
