@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static std::vector<uint8_t> demo;
     demo.assign(data, data + size);
     rt_set_demo(demo.empty() ? nullptr : demo.data(), static_cast<int32_t>(demo.size()));
-    rt_start(&kFuzzModule);
+    rt_start(&kLinkedGame);
     const BattleStart start = {0, size > 0 ? data[0] & 1 : 0, 1, 0, 0};
     start_battle(&start);
     g_attract = 1;

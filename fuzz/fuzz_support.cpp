@@ -6,14 +6,11 @@
 #include <string.h>
 #include <time.h>
 #include "battle/battle.h"
-#include "host/zol.h"
 #include "runtime/assets/assets.h"
 #include "runtime/snapshot/state_table.h"
 #include "save/save.h"
 #include "scene/scene.h"
 #include "state/game_view.h"
-
-const RtModule kFuzzModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 // 14-MAR-2026 09:26:53 UTC, whatever the machine's clock says.
 static time_t fixed_clock(time_t *out) {

@@ -4,10 +4,8 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
+#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
-
-// The module linked in, as the runtime core drives it.
-extern const RtModule kFuzzModule;
 
 // Runtime core and module back to their state at load, on a fixed clock and calendar, with the
 // built-in assets installed and call recording off.

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzz_write_file(dir + "/" + names[i], reinterpret_cast<const uint8_t *>(parts[i].data()), parts[i].size());
     const std::string taps = parts.size() > 2 ? parts[2] : std::string();
     set_save_folder(dir.c_str());
-    rt_start(&kFuzzModule);
+    rt_start(&kLinkedGame);
     fuzz_check_game_state("start");
     size_t at = 0;
     for (int32_t scene : {SCENE_TITLE_STILL, SCENE_RANKING, SCENE_RESULT, SCENE_CONFIG, SCENE_MENU})

@@ -28,7 +28,7 @@ static void seal(std::vector<uint8_t> *s) {
 static void start_game(bool battle) {
     fuzz_reset_game();
     set_save_folder(nullptr);
-    rt_start(&kFuzzModule);
+    rt_start(&kLinkedGame);
     for (int32_t f = 0; f < 30; f++)
         rt_frame();
     if (!battle)

@@ -130,7 +130,7 @@ int main(int argc, char **argv) {
         damage(score, sizeof g_ranking);
         damage(config, sizeof g_config);
         set_save_folder(dir.c_str());
-        rt_start(&kFuzzModule);
+        rt_start(&kLinkedGame);
         sessions++;
         const uint64_t length = 2000 + draw(300000);
         Gesture g;

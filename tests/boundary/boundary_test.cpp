@@ -87,9 +87,9 @@ TEST_F(LoadedModuleTest, PlaysTheSameFramesAsTheLinkedModule) {
     ASSERT_NE(loaded.loop, nullptr);
     ASSERT_NE(loaded.pause, nullptr);
     ASSERT_NE(loaded.term, nullptr);
-    EXPECT_NE(loaded.loop, kLinkedModule.loop);
+    EXPECT_NE(loaded.loop, kLinkedGame.loop);
 
-    uint64_t linked = play_session(&kLinkedModule);
+    uint64_t linked = play_session(&kLinkedGame);
     EXPECT_EQ(g_attract, 1); // the session got past the sound choice into the attract sequence
     uint64_t from_library = play_session(&loaded);
     EXPECT_EQ(linked, from_library);

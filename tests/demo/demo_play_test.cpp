@@ -39,7 +39,7 @@ protected:
     void start(void) {
         assets_install_builtin();
         rt_set_recording(0);
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
     }
     // The battle as the title hands it over: backdrop, fresh battle, attract flag still set.
     static void hand_over_from_title(void) {

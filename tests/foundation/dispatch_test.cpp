@@ -25,7 +25,7 @@ TEST_F(DispatchTest, InitClearsTheScreenTakesTheDemoAndLoadsTheFiles) {
     static const uint8_t demo[6] = {1, 0, 2, 0, 3, 0};
     rt_set_demo(demo, 5);
     write_file("SCORE.DAT", std::string(16, '\0') + std::string("\x10\0\0\0", 4));
-    EXPECT_EQ(rt_start(&kLinkedModule), 0);
+    EXPECT_EQ(rt_start(&kLinkedGame), 0);
     std::vector<std::string> list = calls();
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(list[0], "zol_clear(5)");
@@ -39,7 +39,7 @@ TEST_F(DispatchTest, InitClearsTheScreenTakesTheDemoAndLoadsTheFiles) {
 }
 
 TEST_F(DispatchTest, InitWithoutDemoDataOrFilesStillSucceeds) {
-    EXPECT_EQ(rt_start(&kLinkedModule), 0);
+    EXPECT_EQ(rt_start(&kLinkedGame), 0);
     EXPECT_EQ(g_demo, nullptr);
     EXPECT_EQ(g_demo_size, 0);
     EXPECT_EQ(g_config.guide, 1);
@@ -48,7 +48,7 @@ TEST_F(DispatchTest, InitWithoutDemoDataOrFilesStillSucceeds) {
 }
 
 TEST_F(DispatchTest, AReleaseDuringTheAttractSequenceSkipsToTheTitleStill) {
-    rt_start(&kLinkedModule);
+    rt_start(&kLinkedGame);
     g_scene = SCENE_LOGO;
     g_attract = 1;
     frame(1, 30, 40);
@@ -65,7 +65,7 @@ TEST_F(DispatchTest, AReleaseDuringTheAttractSequenceSkipsToTheTitleStill) {
 }
 
 TEST_F(DispatchTest, TheSkipOverridesTheSceneChangeOfItsFrame) {
-    rt_start(&kLinkedModule);
+    rt_start(&kLinkedGame);
     g_scene = SCENE_TITLE;
     g_attract = 1;
     g_frame = 329;
@@ -76,7 +76,7 @@ TEST_F(DispatchTest, TheSkipOverridesTheSceneChangeOfItsFrame) {
 }
 
 TEST_F(DispatchTest, OutsideTheAttractSequenceTheSkipDoesNotReadThePanel) {
-    rt_start(&kLinkedModule);
+    rt_start(&kLinkedGame);
     g_scene = SCENE_RANKING;
     g_attract = 0;
     frame(1, 30, 40);

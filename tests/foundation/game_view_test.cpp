@@ -23,7 +23,7 @@ TEST_F(GameViewTest, EachFieldShowsItsGlobal) {
     g_frame = 65535;
     GameView view;
     std::memset(&view, 0xA5, sizeof view);
-    kLinkedModule.view(&view);
+    kLinkedGame.view(&view);
     EXPECT_EQ(view.scene, SCENE_BATTLE);
     EXPECT_EQ(view.attract, 1);
     EXPECT_EQ(view.level, 7);
@@ -37,7 +37,7 @@ TEST_F(GameViewTest, EachFieldShowsItsGlobal) {
 }
 
 TEST_F(GameViewTest, FollowsARunningGameWithoutTouchingIt) {
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
     tap(140, 176); // ON on the sound choice: the attract sequence starts
     for (int i = 0; i < 200; i++) {
         frame();

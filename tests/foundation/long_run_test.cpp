@@ -55,7 +55,7 @@ protected:
 constexpr uint32_t scene_bit(SceneId s) { return 1u << s; }
 
 TEST_F(LongRunTest, RandomTouchesThroughEveryScreenStayInRange) {
-    rt_start(&kLinkedModule);
+    rt_start(&kLinkedGame);
     uint32_t visited = run(1, 40000);
     for (SceneId s : {SCENE_ATTRACT_START,
                       SCENE_LOGO,
@@ -72,7 +72,7 @@ TEST_F(LongRunTest, RandomTouchesThroughEveryScreenStayInRange) {
 TEST_F(LongRunTest, DamagedFilesAndOddSettingsStillPlay) {
     write_file("SCORE.DAT", std::string(300, '\xff') + std::string(7, '\x80'));
     write_file("CONFIG.DAT", std::string("\x01\0\0\0\x00\0\0\x80\x05\0\0\0\xff\xff\xff\xff", 16));
-    rt_start(&kLinkedModule);
+    rt_start(&kLinkedGame);
     EXPECT_EQ(g_config.input, INT32_MIN);
     uint32_t visited = run(2, 40000);
     EXPECT_NE(visited & scene_bit(SCENE_BATTLE), 0u);

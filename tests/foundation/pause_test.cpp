@@ -13,7 +13,7 @@ class PauseTest : public ModuleTest {
 protected:
     void SetUp() override {
         ModuleTest::SetUp();
-        rt_start(&kLinkedModule);
+        rt_start(&kLinkedGame);
     }
     // Holds the panel at (x, y) for a pause frame, then releases it.
     int32_t pause_tap(int32_t x, int32_t y) {

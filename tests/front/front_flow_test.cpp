@@ -22,7 +22,7 @@ protected:
             demo_[n] = n % 28 == 27 ? 0 : (int16_t)(target + 1);
         }
         rt_set_demo((const uint8_t *)demo_, sizeof demo_);
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
     }
     void TearDown() override {
         rt_set_demo(nullptr, 0);

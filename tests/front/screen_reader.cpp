@@ -149,14 +149,14 @@ std::string status_line(void) {
 
 void FrontTest::SetUp() {
     ModuleTest::SetUp();
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
 }
 
 void FrontTest::restart(void) {
     rt_reset();
     rt_set_recording(1);
     reset_module_state();
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
 }
 
 void FrontTest::enter(int32_t scene, uint16_t frame) {

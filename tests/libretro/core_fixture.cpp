@@ -83,7 +83,7 @@ void LibretroTest::start_reference(void) {
     const RtSound sound = audio_rt_sound(&mixer_);
     rt_set_sound(&sound);
     finger_reset(&finger_);
-    rt_start(&kLinkedModule);
+    rt_start(&kLinkedGame);
     rgb_.resize(RT_SCREEN_W * RT_SCREEN_H * 3);
     expected_.resize(RT_SCREEN_W * RT_SCREEN_H);
     mono_.resize(AUDIO_FRAME_SAMPLES);

@@ -24,7 +24,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         snprintf(p_.data_dir, sizeof p_.data_dir, "%s", dir_.c_str());
         player_begin(&p_, prefs_defaults());
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
     }
     void TearDown() override {
         player_end(&p_);

@@ -21,7 +21,7 @@ protected:
     }
     // Sound ON, the attract skip, GAME START, and some frames into the battle.
     void into_battle(int32_t battle_frames) {
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
         frame();
         tap(140, 176);
         for (int i = 0; i < 30; ++i)
@@ -72,7 +72,7 @@ TEST_F(ResumeTest, AGameLeftInABattleComesBackPausedAndGoesOnTheSame) {
     reset_module_state();
     rt_reset();
     rt_set_recording(1);
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
     ASSERT_EQ(resume_load(dir_.c_str(), message, sizeof message), RESUME_LOADED) << message;
     EXPECT_EQ(rt_paused(), 1);
     EXPECT_EQ(view().scene, SCENE_BATTLE);
@@ -83,7 +83,7 @@ TEST_F(ResumeTest, AGameLeftInABattleComesBackPausedAndGoesOnTheSame) {
 }
 
 TEST_F(ResumeTest, OnlyAGameInProgressIsWorthKeeping) {
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
     frame();
     EXPECT_EQ(resume_worth_keeping(), 0); // the sound choice
     tap(140, 176);
@@ -106,7 +106,7 @@ TEST_F(ResumeTest, AKeptGameThatDoesNotLoadIsSetAsideAndTheGameIsUntouched) {
         reset_module_state();
         rt_reset();
         rt_set_recording(1);
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
         frame();
         write_file(RESUME_FILE, bad);
         remove((dir_ + "/" + RESUME_FILE + RESUME_REFUSED_SUFFIX).c_str());

@@ -25,7 +25,7 @@ protected:
     }
     // A battle played live, its replay written to battle.replay.
     Battle record(uint64_t seed) {
-        EXPECT_EQ(rt_start(&kLinkedModule), 0);
+        EXPECT_EQ(rt_start(&kLinkedGame), 0);
         to_game_start();
         play_out(seed);
         EXPECT_EQ(battles_.size(), 1u);

@@ -109,7 +109,7 @@ protected:
         rt_reset();
         rt_set_recording(1);
         set_save_folder(nullptr);
-        EXPECT_EQ(rt_start(&kLinkedModule), 0);
+        EXPECT_EQ(rt_start(&kLinkedGame), 0);
         ReplayPlayback pb;
         playback_begin(&pb, &r);
         Battle b;

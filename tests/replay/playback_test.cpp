@@ -21,7 +21,7 @@ TEST_F(PlaybackTest, BattlesInBothInputModesPlayBackExactly) {
         const int32_t config[4] = {1, c.input, 1, 0};
         write_file("CONFIG.DAT", std::string(reinterpret_cast<const char *>(config), sizeof config));
         write_file("SCORE.DAT", std::string("01-JAN-2026\0\3\0\0\0\x10\x27\0\0", 20) + std::string(300, '\0'));
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
         to_game_start();
         play_out(c.seed);
         ASSERT_EQ(battles_.size(), 1u);
@@ -41,7 +41,7 @@ TEST_F(PlaybackTest, BattlesInBothInputModesPlayBackExactly) {
 TEST_F(PlaybackTest, AQuickRetryBattleIsRecordedFromItsOwnStart) {
     const int32_t config[4] = {1, 0, 0, 1}; // no guide, quick retry on
     write_file("CONFIG.DAT", std::string(reinterpret_cast<const char *>(config), sizeof config));
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
     to_game_start();
     play_out(3);
     while (view().scene == SCENE_RESULT) {
@@ -59,7 +59,7 @@ TEST_F(PlaybackTest, AQuickRetryBattleIsRecordedFromItsOwnStart) {
 }
 
 TEST_F(PlaybackTest, ABattleLeftThroughResetIsNotKept) {
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
     to_game_start();
     while (view().scene != SCENE_BATTLE)
         live(0, 120, 160);
@@ -75,7 +75,7 @@ TEST_F(PlaybackTest, ABattleLeftThroughResetIsNotKept) {
 }
 
 TEST_F(PlaybackTest, AWatchedReplayWritesNoFile) {
-    ASSERT_EQ(rt_start(&kLinkedModule), 0);
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
     to_game_start();
     play_out(11);
     ASSERT_EQ(battles_.size(), 1u);

@@ -32,7 +32,7 @@ protected:
         ModuleTest::SetUp();
         demo_ = tour_demo();
         rt_set_demo((const uint8_t *)demo_.data(), (int32_t)(demo_.size() * 2));
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
         // Into the demo play, with enemies, shots and charges about.
         Tour tour(5);
         while (!(g_scene == SCENE_BATTLE && g_attract != 0 && g_frame > 700)) {

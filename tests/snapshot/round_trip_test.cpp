@@ -47,7 +47,7 @@ protected:
         rt_set_demo((const uint8_t *)demo_.data(), (int32_t)(demo_.size() * 2));
         rt_set_recording(1);
         reset_module_state();
-        ASSERT_EQ(rt_start(&kLinkedModule), 0);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
     }
     // Takes the game somewhere else in another directory: on with other
     // touches (a pause among them), or a fresh start that clears everything.

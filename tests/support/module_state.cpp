@@ -7,10 +7,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "host/zol.h"
 #include "runtime/snapshot/state_table.h"
 #include "save/save.h"
-#include "state/game_view.h"
 #include "tests/support/file_contents.h"
 
 time_t fixed_test_clock(time_t *out) {
@@ -37,8 +35,6 @@ void reset_module_state(void) {
     g_save_clock = fixed_test_clock;
     g_save_localtime = fixed_test_calendar;
 }
-
-const RtModule kLinkedModule = {zol_init, zol_loop, zol_pause, zol_term, read_game_view};
 
 void ModuleTest::SetUp() {
     rt_reset();

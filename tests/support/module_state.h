@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "tests/support/scratch_dir.h"
 
@@ -15,9 +16,6 @@ struct tm *fixed_test_calendar(const time_t *when);
 
 // Every global of the module back to zero, as when the module is loaded, on the fixed clock.
 void reset_module_state(void);
-
-// The module linked into the test, as the runtime sees it.
-extern const RtModule kLinkedModule;
 
 // Fresh runtime core and module state, recording on, and a new empty working
 // directory for SCORE.DAT and CONFIG.DAT (removed afterwards).
