@@ -1,10 +1,10 @@
 // The benchmarks' shared machine set-up, fingerprints and the list of figures with their floors.
 #include "bench/bench_support.h"
 
+#include "game/save/save_file.h"
 #include "runtime/assets/assets.h"
 #include "runtime/core/fnv1a.h"
 #include "runtime/core/runtime.h"
-#include "save/save_file.h"
 
 void bench_machine(void) {
     assets_install_builtin();

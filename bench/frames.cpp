@@ -2,14 +2,14 @@
 // title, and the demo play, each made from a real run of the game on the built-in assets.
 #include "bench/frames.h"
 
-#include "battle/battle.h"
 #include "bench/bench_support.h"
-#include "host/zol.h"
+#include "game/battle/battle.h"
+#include "game/host/zol.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/core/linked_module.h"
 #include "runtime/snapshot/snapshot.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 
 namespace {
 

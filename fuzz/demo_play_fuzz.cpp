@@ -1,11 +1,11 @@
 // Fuzz harness: demo data as the demo play reads it, whatever its length: the input becomes data
 // slot 0, and a battle runs in the attract sequence on it until the death sequence ends, the demo
 // runs out (the title then takes over) or 1600 frames have passed.
-#include "battle/battle.h"
 #include "fuzz/fuzz_support.h"
-#include "save/save_file.h"
-#include "scene/battle_start.h"
-#include "scene/scene.h"
+#include "game/battle/battle.h"
+#include "game/save/save_file.h"
+#include "game/scene/battle_start.h"
+#include "game/scene/scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_reset_game();

@@ -5,12 +5,12 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
-#include "battle/battle.h"
+#include "game/battle/battle.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/assets/assets.h"
 #include "runtime/snapshot/state_table.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 
 // 14-MAR-2026 09:26:53 UTC, whatever the machine's clock says.
 static time_t fixed_clock(time_t *out) {

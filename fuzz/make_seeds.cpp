@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 #include "fuzz/fuzz_support.h"
+#include "game/save/save.h"
 #include "runtime/assets/builtin_data.h"
 #include "runtime/replay/replay.h"
-#include "save/save.h"
 
 static std::string g_root;
 

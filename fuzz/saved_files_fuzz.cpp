@@ -2,11 +2,11 @@
 // that show them (title, ranking, result, configuration) played with taps. The input is cut at
 // each 0x1E byte: SCORE.DAT, CONFIG.DAT (a missing piece is a missing file), then taps as x, y
 // byte pairs.
-#include "battle/battle.h"
 #include "fuzz/fuzz_support.h"
-#include "save/save_file.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/save/save_file.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 
 static void visit(int32_t scene, const std::string &taps, size_t *at) {
     g_scene = scene;

@@ -8,10 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include "fuzz/fuzz_support.h"
+#include "game/save/save_file.h"
+#include "game/scene/battle_start.h"
 #include "runtime/core/fnv1a.h"
 #include "runtime/snapshot/snapshot.h"
-#include "save/save_file.h"
-#include "scene/battle_start.h"
 
 // The snapshot header keeps its checksum at byte 24, over the bytes before it and the payload
 // after the 32-byte header.

@@ -10,10 +10,10 @@
 #include <time.h>
 #include <unistd.h>
 #include "fuzz/fuzz_support.h"
-#include "save/save.h"
-#include "save/save_file.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
+#include "game/save/save.h"
+#include "game/save/save_file.h"
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <vector>
+#include "game/state/demo_input.h"
 #include "runtime/assets/asset_parse.h"
-#include "state/demo_input.h"
 
 // What one file of an asset folder holds.
 enum AssetKind : uint8_t { ASSET_PALETTE, ASSET_SHEET, ASSET_DEMO };

@@ -1,6 +1,6 @@
 // Filled and outlined boxes between two corners, both included, in either order.
 #include <algorithm>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/screen_clip.h"
 

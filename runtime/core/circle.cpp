@@ -1,7 +1,7 @@
 // zol_circleSP: circle outlines by the midpoint rule, walked only where they can show.
 #include <algorithm>
 #include <cmath>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/screen_clip.h"
 

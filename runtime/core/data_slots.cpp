@@ -1,5 +1,5 @@
 // The data slots: slot 0 holds the demo input, the others are empty.
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 
 void rt_set_demo(const uint8_t *data, int32_t size) {

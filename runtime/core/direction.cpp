@@ -1,6 +1,6 @@
 // zol_kkd and zol_kkd2rad: the direction between two points as an angle step.
 #include <algorithm>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/trig_tables.h"
 #include "runtime/core/turn.h"

@@ -1,5 +1,5 @@
 // The frame driver: starts a module, runs its loop or pause each frame, ends it.
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 
 int32_t rt_start(const RtModule *module) {

@@ -1,6 +1,6 @@
 // The two screen layers, the palette, the shown frame, zol_clear and zol_pixelSP.
 #include <cstring>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/screen_clip.h"
 

@@ -1,6 +1,6 @@
 // zol_lineSP: straight lines with both end points drawn, clipped before stepping.
 #include <algorithm>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/screen_clip.h"
 

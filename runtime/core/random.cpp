@@ -1,5 +1,5 @@
 // zol_rand and zol_rands: one 64-bit linear congruential sequence, high bits out.
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 
 // Knuth's 64-bit multiplier and increment: full period, and the top bits

@@ -1,7 +1,7 @@
 // The two sprite sheets and the four copy operations from them onto the layers.
 #include <algorithm>
 #include <cstring>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/keyed_copy.h"
 #include "runtime/core/screen_clip.h"

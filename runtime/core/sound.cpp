@@ -1,5 +1,5 @@
 // Sound requests: recorded, remembered (mute) and passed on to the sound hook.
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 
 void rt_set_sound(const RtSound *sound) { g_core.sound = sound ? *sound : RtSound{}; }

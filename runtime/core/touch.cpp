@@ -1,5 +1,5 @@
 // The touch panel: the driver sets it, each frame latches one reading, zol_touch reports it.
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 
 void rt_set_touch(int32_t pressed, int32_t x, int32_t y) {

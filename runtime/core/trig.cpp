@@ -1,5 +1,5 @@
 // zol_sin and zol_cos: 628 steps to the turn, scale 256, from the quarter table.
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/trig_tables.h"
 #include "runtime/core/turn.h"

@@ -1,9 +1,9 @@
 // One run of the game on the runtime core, frame by frame from a fresh start.
 #include "runtime/headless/script_play.h"
 
+#include "game/state/game_view.h"
 #include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
-#include "state/game_view.h"
 
 void play_begin(PlaySummary *play, AudioMixer *mixer, bool hashing) {
     *play = PlaySummary();

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <vector>
 
+#include "game/save/save_file.h"
 #include "runtime/assets/asset_set.h"
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
@@ -18,7 +19,6 @@
 #include "runtime/headless/script_play.h"
 #include "runtime/image/image.h"
 #include "runtime/replay/replay.h"
-#include "save/save_file.h"
 
 namespace fs = std::filesystem;
 

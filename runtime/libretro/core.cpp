@@ -2,6 +2,7 @@
 #include "runtime/libretro/core.h"
 #include <string.h>
 #include <vector>
+#include "game/state/game_view.h"
 #include "runtime/assets/assets.h"
 #include "runtime/core/linked_module.h"
 #include "runtime/libretro/log.h"
@@ -9,7 +10,6 @@
 #include "runtime/libretro/save_folder.h"
 #include "runtime/libretro/save_state.h"
 #include "runtime/snapshot/snapshot.h"
-#include "state/game_view.h"
 
 CoreFrontend g_frontend;
 CoreState g_state;

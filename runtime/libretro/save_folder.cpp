@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include "game/save/save_file.h"
 #include "runtime/libretro/log.h"
-#include "save/save_file.h"
 
 static int32_t keep_nothing(const char *reason) {
     set_save_folder(nullptr);

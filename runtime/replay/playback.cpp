@@ -1,8 +1,8 @@
 // Playing a replay back: the battle begun as the live game began it, then its frames in order.
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/core/runtime.h"
 #include "runtime/replay/replay.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 
 void playback_begin(ReplayPlayback *pb, const Replay *replay) {
     pb->replay = replay;

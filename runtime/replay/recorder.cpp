@@ -1,8 +1,8 @@
 // Recording replays: each battle from the frame after its hand-over until the result screen.
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/core/runtime.h"
 #include "runtime/replay/replay.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 
 void recorder_before_frame(ReplayRecorder *rec, int32_t pressed, int32_t x, int32_t y) {
     // A pause that began since the last frame was asked for by the host just now.

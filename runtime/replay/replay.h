@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
-#include "scene/battle_start.h"
+#include "game/scene/battle_start.h"
 
 constexpr uint16_t REPLAY_FORMAT = 1;            // the file layout's version (docs/replays.md)
 constexpr size_t REPLAY_VERSION_MAX = 31;        // bytes of the game version's name

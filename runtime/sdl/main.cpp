@@ -7,6 +7,7 @@
 #include <string.h>
 #include <string>
 #include <unistd.h>
+#include "game/save/save_file.h"
 #include "runtime/assets/assets.h"
 #include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
@@ -20,7 +21,6 @@
 #include "runtime/sdl/prefs.h"
 #include "runtime/sdl/quiet_stderr.h"
 #include "runtime/sdl/resume.h"
-#include "save/save_file.h"
 
 // The session ending (a hang-up) ends the player as closing the window does, so the game is kept;
 // SDL turns SIGINT and SIGTERM into a quit event itself.

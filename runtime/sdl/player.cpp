@@ -4,12 +4,12 @@
 #include <stdio.h>
 #include <string>
 #include <time.h>
+#include "game/state/game_view.h"
 #include "runtime/common/directories.h"
 #include "runtime/sdl/audio_out.h"
 #include "runtime/sdl/gif_capture.h"
 #include "runtime/sdl/overlay.h"
 #include "runtime/sdl/screenshot.h"
-#include "state/game_view.h"
 
 // Where a tap lands on RESUME of the pause panel.
 constexpr int32_t RESUME_X = 119, RESUME_Y = 150;

@@ -3,13 +3,13 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include "host/zol.h"
+#include "game/host/zol.h"
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"
 #include "runtime/snapshot/snapshot.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 
 int32_t resume_worth_keeping(void) {
     if (rt_ended())

@@ -3,13 +3,13 @@
 
 #include <string.h>
 
-#include "battle/battle.h"
-#include "front/front.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/scene/scene.h"
 #include "runtime/common/message.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/fnv1a.h"
 #include "runtime/snapshot/state_table.h"
-#include "scene/scene.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The state table: each global of every module folder and each member of the runtime core's machine state.
 #include "runtime/snapshot/state_table.h"
-#include "battle/battle.h"
-#include "front/front.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/save/save.h"
+#include "game/save/save_file.h"
+#include "game/scene/pause.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 #include "runtime/core/core_state.h"
-#include "save/save.h"
-#include "save/save_file.h"
-#include "scene/pause.h"
-#include "scene/scene.h"
-#include "state/state.h"
 
 #define MODULE_STATE(global, kind)                                                                                     \
     { #global, (void *)&global, (uint32_t)sizeof global, kind, STATE_MODULE }

@@ -3,7 +3,7 @@
 #include "runtime/web/saved_files.h"
 #include <stdio.h>
 #include <string.h>
-#include "save/save_file.h"
+#include "game/save/save_file.h"
 
 namespace {
 

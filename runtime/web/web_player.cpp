@@ -3,6 +3,8 @@
 // the files; everything else happens here, as in the desktop player.
 #include <emscripten/emscripten.h>
 #include <stdint.h>
+#include "game/save/save_file.h"
+#include "game/state/game_view.h"
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/linked_module.h"
@@ -11,8 +13,6 @@
 #include "runtime/sdl/touch_latch.h"
 #include "runtime/web/saved_files.h"
 #include "runtime/web/web_screen.h"
-#include "save/save_file.h"
-#include "state/game_view.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <emscripten/emscripten.h>
 #include <stdint.h>
 #include <string>
+#include "game/save/save_file.h"
 #include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/runtime.h"
 #include "runtime/headless/script_play.h"
-#include "save/save_file.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "host/zol.h"
+#include "game/host/zol.h"
+#include "game/state/demo_input.h"
 #include "runtime/assets/assets.h"
 #include "runtime/core/runtime.h"
-#include "state/demo_input.h"
 #include "tests/assets/asset_fixture.h"
 #include "tests/support/scratch_dir.h"
 

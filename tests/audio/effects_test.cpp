@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <set>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/audio/effect.h"
 #include "runtime/core/runtime.h"
 #include "tests/audio/audio_support.h"

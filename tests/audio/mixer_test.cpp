@@ -1,6 +1,6 @@
 // The mixer's voices: limits, stealing, retriggering, stop-all, mute and the hook to the runtime core.
 #include <gtest/gtest.h>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/audio/effect.h"
 #include "tests/audio/audio_support.h"
 

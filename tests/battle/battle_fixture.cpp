@@ -1,9 +1,9 @@
 // Battle test support: fresh battle, frames, sequences and call descriptions.
 #include "tests/battle/battle_fixture.h"
 
-#include "draw/text.h"
-#include "host/zol.h"
-#include "scene/scene.h"
+#include "game/draw/text.h"
+#include "game/host/zol.h"
+#include "game/scene/scene.h"
 
 std::string describe(const RtCall &call) {
     std::string out = rt_op_name(call.op);

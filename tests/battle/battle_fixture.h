@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "battle/battle.h"
+#include "game/battle/battle.h"
 #include "runtime/core/runtime.h"
 #include "tests/support/module_state.h"
 

@@ -1,7 +1,7 @@
 // The depth-charge sweep: bubbles, sinking, the burst on the sea floor.
 #include "tests/battle/battle_fixture.h"
 
-#include "host/zol.h"
+#include "game/host/zol.h"
 
 TEST_F(BattleTest, ChargeSinksThirtyNineFramesAndBurstsOnTheFloor) {
     drop_charge(100, 107);

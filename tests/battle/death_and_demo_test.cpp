@@ -1,11 +1,11 @@
 // The death sequence, the demo play from recorded input, and their ends.
 #include "tests/battle/battle_fixture.h"
 
-#include "draw/backdrop.h"
-#include "host/zol.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/draw/backdrop.h"
+#include "game/host/zol.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 
 namespace {
 

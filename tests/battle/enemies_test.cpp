@@ -2,7 +2,7 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <map>
-#include "host/zol.h"
+#include "game/host/zol.h"
 
 static size_t effects(int32_t n) {
     size_t hits = 0;

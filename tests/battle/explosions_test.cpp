@@ -1,9 +1,9 @@
 // Particles and explosions: fading, awards, the 44 passes, the core and the chain.
 #include "tests/battle/battle_fixture.h"
 
-#include "host/zol.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/host/zol.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 
 TEST_F(BattleTest, ParticleFadesOnOddFramesAndMovesByArithmeticShift) {
     // The colour of the first four passes: it steps down after each odd frame's pass.

@@ -2,9 +2,9 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <climits>
-#include "host/zol.h"
-#include "save/save.h"
-#include "scene/scene.h"
+#include "game/host/zol.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
 
 using Calls = std::vector<std::string>;
 

@@ -2,7 +2,7 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <cstring>
-#include "host/zol.h"
+#include "game/host/zol.h"
 
 TEST_F(BattleTest, RefusingRingsLookOnlyAtTheSlotAtTheirIndex) {
     // Charges: slot 3 busy at the index, every other slot free.

@@ -2,8 +2,8 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <climits>
-#include "host/zol.h"
-#include "state/arith.h"
+#include "game/host/zol.h"
+#include "game/state/arith.h"
 
 static size_t effects(int32_t n) {
     size_t hits = 0;

@@ -2,7 +2,7 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <functional>
-#include "host/zol.h"
+#include "game/host/zol.h"
 
 namespace {
 

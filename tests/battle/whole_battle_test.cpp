@@ -2,9 +2,9 @@
 #include "tests/battle/battle_fixture.h"
 
 #include <cstring>
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 #include "tests/support/call_counts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include "scene/scene.h"
+#include "game/scene/scene.h"
 #include "tests/support/module_state.h"
 
 static std::set<std::string> dynamic_symbols(const char *filter) {

@@ -2,12 +2,12 @@
 // and the search that made it makes it again.
 #include <cstdint>
 
-#include "battle/battle.h"
-#include "draw/backdrop.h"
-#include "host/zol.h"
+#include "game/battle/battle.h"
+#include "game/draw/backdrop.h"
+#include "game/host/zol.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 #include "runtime/assets/assets.h"
-#include "scene/scene.h"
-#include "state/state.h"
 #include "tests/support/module_state.h"
 #include "tools/demo_search/search.h"
 

@@ -1,7 +1,7 @@
 // The sea backdrop, the pattern fill and the wipe tiles, as pixels and calls.
 #include <gtest/gtest.h>
 #include <vector>
-#include "draw/backdrop.h"
+#include "game/draw/backdrop.h"
 #include "tests/support/module_state.h"
 
 class BackdropTest : public ModuleTest {

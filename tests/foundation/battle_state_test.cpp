@@ -1,8 +1,8 @@
 // The battle block's reset and the level counter.
 #include <gtest/gtest.h>
-#include "battle/battle.h"
-#include "host/zol.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/host/zol.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 class BattleStateTest : public ModuleTest {};

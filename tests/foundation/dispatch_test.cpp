@@ -1,10 +1,10 @@
 // Start-up, the per-frame dispatch and the attract skip.
 #include <gtest/gtest.h>
-#include "battle/battle.h"
-#include "host/zol.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/host/zol.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 class DispatchTest : public ModuleTest {

@@ -1,11 +1,11 @@
 // The read-only game view: every field comes from its global, and reading it changes nothing.
 #include <cstring>
 #include <gtest/gtest.h>
-#include "battle/battle.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 class GameViewTest : public ModuleTest {};

@@ -1,9 +1,9 @@
 // Long runs on random input with damaged saved files: state stays in range, nothing crashes.
 #include <gtest/gtest.h>
-#include "battle/battle.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 #include "tests/support/test_random.h"
 

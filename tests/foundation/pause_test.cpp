@@ -1,12 +1,12 @@
 // The pause overlay: its hit boxes, what it draws, and RESUME, RESET and EXIT.
 #include <algorithm>
 #include <gtest/gtest.h>
-#include "battle/battle.h"
-#include "host/zol.h"
-#include "save/save.h"
-#include "scene/pause.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/host/zol.h"
+#include "game/save/save.h"
+#include "game/scene/pause.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 class PauseTest : public ModuleTest {

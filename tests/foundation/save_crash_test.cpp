@@ -15,10 +15,10 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
-#include "battle/battle.h"
-#include "save/save.h"
-#include "save/save_file.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/save/save.h"
+#include "game/save/save_file.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 namespace {

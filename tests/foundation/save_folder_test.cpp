@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "save/save.h"
-#include "save/save_file.h"
-#include "state/state.h"
+#include "game/save/save.h"
+#include "game/save/save_file.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 namespace fs = std::filesystem;

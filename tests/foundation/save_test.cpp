@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include "battle/battle.h"
-#include "save/save.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/save/save.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 static std::string row_bytes(const char *date, int32_t level, uint32_t score) {

@@ -1,8 +1,8 @@
 // Bitmap text cells and the status line.
 #include <gtest/gtest.h>
-#include "battle/battle.h"
-#include "draw/text.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/draw/text.h"
+#include "game/state/state.h"
 #include "tests/support/module_state.h"
 
 using Lines = std::vector<std::string>;

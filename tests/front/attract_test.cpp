@@ -1,9 +1,9 @@
 // The start of the attract sequence and the logo's 122 frames.
 #include "tests/front/screen_reader.h"
 
-#include "battle/battle.h"
-#include "front/front.h"
-#include "scene/scene.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/scene/scene.h"
 
 using AttractTest = FrontTest;
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/battle.h"
-#include "front/front.h"
-#include "save/save.h"
-#include "scene/scene.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
 
 class ConfigTest : public FrontTest {
 protected:

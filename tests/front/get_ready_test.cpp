@@ -1,11 +1,11 @@
 // Get-ready and retry-ready: their wipe steps, prompt and hand-over into the battle.
 #include "tests/front/screen_reader.h"
 
-#include "battle/battle.h"
-#include "front/front.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 
 class GetReadyTest : public FrontTest {
 protected:

@@ -1,9 +1,9 @@
 // The main menu: its idle and lit buttons, their hit boxes and what each does.
 #include "tests/front/screen_reader.h"
 
-#include "battle/battle.h"
-#include "front/front.h"
-#include "scene/scene.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/scene/scene.h"
 
 class MenuTest : public FrontTest {
 protected:

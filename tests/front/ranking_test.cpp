@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "battle/battle.h"
-#include "front/front.h"
-#include "save/save.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 
 class RankingTest : public FrontTest {
 protected:

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/battle.h"
-#include "host/zol.h"
-#include "scene/scene.h"
+#include "game/battle/battle.h"
+#include "game/host/zol.h"
+#include "game/scene/scene.h"
 
 std::vector<RtCall> frame_calls(void) {
     size_t n = 0;

@@ -1,9 +1,9 @@
 // The sound choice: its drawing, its two hit boxes, and what a tap sets.
 #include "tests/front/screen_reader.h"
 
-#include "front/front.h"
-#include "save/save.h"
-#include "scene/scene.h"
+#include "game/front/front.h"
+#include "game/save/save.h"
+#include "game/scene/scene.h"
 
 using SoundSelectTest = FrontTest;
 

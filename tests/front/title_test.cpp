@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/battle.h"
-#include "front/front.h"
-#include "scene/scene.h"
-#include "state/state.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/scene/scene.h"
+#include "game/state/state.h"
 
 class TitleTest : public FrontTest {
 protected:

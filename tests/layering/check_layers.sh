@@ -1,9 +1,10 @@
 #!/bin/bash
 # The module's folders include one way: host/ at the bottom, then state/, then draw/ and save/,
 # then scene/, front/ and battle/. Reports every include of a higher folder's header, or of
-# anything outside the module, and fails when there is one.
+# anything outside the module, and fails when there is one. The module's includes are written
+# from the tree's root, as game/FOLDER/FILE.
 set -u
-root=${1:?usage: check_layers.sh SOURCE_DIR}
+root=${1:?usage: check_layers.sh GAME_DIR}
 declare -A level=([host]=0 [state]=1 [draw]=2 [save]=2 [scene]=3 [front]=3 [battle]=3)
 bad=0
 checked=0
@@ -14,12 +15,13 @@ for folder in "${!level[@]}"; do
         while IFS= read -r line; do
             path=${line#*\"}
             path=${path%%\"*}
-            target=${path%%/*}
-            if [ -z "${level[$target]+set}" ]; then
+            inner=${path#game/}
+            target=${inner%%/*}
+            if [ "$inner" = "$path" ] || [ -z "${level[$target]+set}" ]; then
                 echo "${file#"$root"/}: includes $path from outside the module"
                 bad=1
             elif [ "${level[$target]}" -gt "${level[$folder]}" ]; then
-                echo "${file#"$root"/}: $folder/ includes $path of the higher folder $target/"
+                echo "${file#"$root"/}: $folder/ includes $inner of the higher folder $target/"
                 bad=1
             fi
         done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed 's/[[:space:]]*$//')

@@ -3,7 +3,7 @@
 # and an include from outside the module, in a copy of the tree made to break the rule.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-root=${1:?usage: layering_test.sh SOURCE_DIR}
+root=${1:?usage: layering_test.sh GAME_DIR}
 check="$here/check_layers.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -18,7 +18,7 @@ done
 bash "$check" "$scratch" >/dev/null || fail "the copy of the tree should pass"
 
 cp -r "$scratch" "$scratch.up" && trap 'rm -rf "$scratch" "$scratch.up" "$scratch.out"' EXIT
-echo '#include "battle/battle.h"' >> "$scratch.up/draw/status.cpp"
+echo '#include "game/battle/battle.h"' >> "$scratch.up/draw/status.cpp"
 out=$(bash "$check" "$scratch.up") && fail "draw/ including battle/ passed"
 [[ $out == *"draw/status.cpp: draw/ includes battle/battle.h of the higher folder battle/"* ]] ||
     fail "unexpected report: $out"

@@ -2,12 +2,12 @@
 #include "tests/libretro/core_fixture.h"
 #include <filesystem>
 #include <stdlib.h>
+#include "game/save/save_file.h"
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/assets/assets.h"
 #include "runtime/libretro/picture.h"
 #include "runtime/snapshot/snapshot.h"
-#include "save/save_file.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 
 TestInput nothing(void) { return TestInput{}; }
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <stdio.h>
 #include <unistd.h>
-#include "scene/scene.h"
+#include "game/scene/scene.h"
 #include "tests/libretro/core_fixture.h"
 
 namespace fs = std::filesystem;

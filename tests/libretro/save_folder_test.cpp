@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
-#include "save/save.h"
-#include "state/game_view.h"
+#include "game/save/save.h"
+#include "game/state/game_view.h"
 #include "tests/libretro/core_fixture.h"
 #include "tests/support/file_contents.h"
 

@@ -1,9 +1,9 @@
 // The frontend's save states, rewind and run-ahead: a restored state goes on exactly, a foreign one is refused whole.
 #include <gmock/gmock.h>
+#include "game/scene/scene.h"
 #include "runtime/core/fnv1a.h"
 #include "runtime/core/runtime.h"
 #include "runtime/snapshot/snapshot.h"
-#include "scene/scene.h"
 #include "tests/libretro/core_fixture.h"
 
 using ::testing::HasSubstr;

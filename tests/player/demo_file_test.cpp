@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/runtime.h"
 #include "runtime/sdl/demo_file.h"
 #include "tests/support/scratch_dir.h"

@@ -8,10 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/sdl/overlay.h"
 #include "runtime/sdl/player.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 #include "tests/support/module_state.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <stdio.h>
 #include <string>
 #include <unistd.h>
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/core/runtime.h"
 #include "runtime/sdl/resume.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 #include "tests/support/module_state.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <vector>
+#include "game/save/save_file.h"
+#include "game/scene/scene.h"
+#include "game/state/game_view.h"
 #include "runtime/core/runtime.h"
 #include "runtime/replay/replay.h"
-#include "save/save_file.h"
-#include "scene/scene.h"
-#include "state/game_view.h"
 #include "tests/support/module_state.h"
 
 constexpr int32_t FRAME_LIMIT = 200000; // a live battle that has not ended by then is a failure

@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/runtime.h"
 
 namespace {

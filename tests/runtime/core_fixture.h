@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <utility>
 #include <vector>
-#include "host/zol.h"
+#include "game/host/zol.h"
 #include "runtime/core/runtime.h"
 
 // Sheet 0: every pixel non-zero except where (u + v) % 4 == 0; sheet 1: all

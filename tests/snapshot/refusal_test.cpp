@@ -5,10 +5,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "battle/battle.h"
-#include "front/front.h"
+#include "game/battle/battle.h"
+#include "game/front/front.h"
+#include "game/scene/scene.h"
 #include "runtime/snapshot/snapshot.h"
-#include "scene/scene.h"
 #include "tests/snapshot/snapshot_bytes.h"
 #include "tests/snapshot/tour.h"
 #include "tests/support/module_state.h"

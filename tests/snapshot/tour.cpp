@@ -1,8 +1,8 @@
 // The generated session: scripted taps on the front-end screens, drawn touches in the battles.
 #include "tests/snapshot/tour.h"
-#include "battle/battle.h"
+#include "game/battle/battle.h"
+#include "game/scene/scene.h"
 #include "runtime/core/runtime.h"
-#include "scene/scene.h"
 
 std::vector<int16_t> tour_demo(void) {
     std::vector<int16_t> demo(DEMO_FRAMES);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "game/save/save.h"
 #include "runtime/snapshot/state_table.h"
-#include "save/save.h"
 #include "tests/support/file_contents.h"
 
 time_t fixed_test_clock(time_t *out) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string>
+#include "game/save/save_file.h"
 #include "runtime/web/saved_files.h"
-#include "save/save_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

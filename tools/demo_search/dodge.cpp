@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "battle/battle.h"
+#include "game/battle/battle.h"
 
 namespace {
 

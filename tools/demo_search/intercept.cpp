@@ -1,7 +1,7 @@
 // Aiming a depth charge: where the ship must stand, and when to release, to hit a target.
 #include "tools/demo_search/intercept.h"
 
-#include "battle/battle.h"
+#include "game/battle/battle.h"
 
 namespace {
 

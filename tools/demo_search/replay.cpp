@@ -2,8 +2,8 @@
 #include "tools/demo_search/replay.h"
 
 #include <string.h>
+#include "game/scene/scene.h"
 #include "runtime/core/runtime.h"
-#include "scene/scene.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The demo play run in-process: one battle frame per input, with snapshots to branch from.
 #pragma once
 #include <stdint.h>
-#include "battle/battle.h"
-#include "state/demo_input.h"
+#include "game/battle/battle.h"
+#include "game/state/demo_input.h"
 
 // Everything a demo battle frame reads or changes: the battle block and the random sequence.
 struct BattleSnapshot {

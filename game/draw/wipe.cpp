@@ -1,0 +1,13 @@
+// The tile wipe: one of 32 tiles stamped over the whole sprite layer.
+#include "game/draw/backdrop.h"
+#include "game/host/zol.h"
+
+void draw_wipe(int32_t step) {
+    int32_t u = 16 * (step % 16);
+    int32_t v = 184 + 16 * (step / 16);
+    for (int32_t x = 0; x < 240; x += 16) {
+        for (int32_t y = 0; y < 320; y += 16) {
+            zol_putSP(0, u, v, 16, 16, x, y);
+        }
+    }
+}
