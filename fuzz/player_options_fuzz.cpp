@@ -2,8 +2,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include "fuzz/fuzz_support.h"
+#include "runtime/frontend/viewport.h"
 #include "runtime/sdl/options.h"
-#include "runtime/sdl/viewport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<std::string> args = fuzz_split(data, size, '\0', 64);

@@ -4,8 +4,9 @@
 #include "game/draw/text.h"
 #include "game/host/zol.h"
 #include "game/save/save.h"
-#include "game/scene/scene.h"
 #include "game/state/arith.h"
+#include "game/state/scene_id.h"
+#include "game/state/touch_state.h"
 
 constexpr int32_t SPAWN_PERIOD = 100;
 constexpr int32_t GAUGE_MAX_ICONS = 29;

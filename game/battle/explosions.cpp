@@ -1,7 +1,6 @@
 // The explosion ring: blasts that score, spark, and chain through the enemies in their core.
 #include "game/battle/battle.h"
 #include "game/host/zol.h"
-#include "game/scene/scene.h"
 #include "game/state/arith.h"
 #include "game/state/state.h"
 

@@ -4,9 +4,6 @@
 #include <stdio.h>
 #include "game/host/zol.h"
 
-uint32_t g_score;
-uint32_t g_hiscore;
-
 using PutFn = void (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 
 static void draw_text(PutFn put, int32_t x, int32_t y, const char *format, va_list args) {

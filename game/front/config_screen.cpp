@@ -5,9 +5,9 @@
 #include "game/draw/backdrop.h"
 #include "game/draw/text.h"
 #include "game/front/front.h"
+#include "game/front/tap.h"
 #include "game/host/zol.h"
 #include "game/save/save.h"
-#include "game/scene/tap.h"
 #include "game/state/arith.h"
 
 constexpr int32_t CONFIG_ROWS = 4;

@@ -1,7 +1,9 @@
 // The front-end screens: scene functions, saved touch records, the bubble pool.
 #pragma once
 #include <stdint.h>
-#include "game/scene/scene.h"
+#include "game/state/scene_id.h"
+#include "game/state/state.h"
+#include "game/state/touch_state.h"
 
 struct Bubble {
     int32_t age;

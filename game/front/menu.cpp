@@ -4,8 +4,8 @@
 #include "game/battle/battle.h"
 #include "game/draw/text.h"
 #include "game/front/front.h"
+#include "game/front/tap.h"
 #include "game/host/zol.h"
-#include "game/scene/tap.h"
 
 constexpr int32_t MENU_BUTTONS = 3;
 constexpr int32_t MENU_LEFT = 50;

@@ -1,9 +1,9 @@
 // The sound choice that opens every run: OFF mutes the host, ON unmutes it.
 #include "game/draw/text.h"
 #include "game/front/front.h"
+#include "game/front/tap.h"
 #include "game/host/zol.h"
 #include "game/save/save.h"
-#include "game/scene/tap.h"
 
 // One button of the choice: its outer outline's sides (the inner one and the fill
 // stand 2 and 3 pixels inside) and what a tap on it sets.

@@ -2,8 +2,8 @@
 #include "game/scene/pause.h"
 #include "game/battle/battle.h"
 #include "game/draw/text.h"
+#include "game/front/tap.h"
 #include "game/host/zol.h"
-#include "game/scene/tap.h"
 
 TouchState g_pause_touch;
 

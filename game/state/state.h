@@ -11,7 +11,7 @@ extern int32_t g_attract;
 extern const uint8_t *g_demo; // demo input from data slot 0, or null
 extern int32_t g_demo_size;   // its size in bytes as the host reported it
 
-// draw/text.cpp
+// state/state.cpp
 extern uint32_t g_score;
 extern uint32_t g_hiscore;
 

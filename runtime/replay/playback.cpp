@@ -1,6 +1,6 @@
 // Playing a replay back: the battle begun as the live game began it, then its frames in order.
-#include "game/scene/scene.h"
 #include "game/state/game_view.h"
+#include "game/state/scene_id.h"
 #include "runtime/core/runtime.h"
 #include "runtime/replay/replay.h"
 

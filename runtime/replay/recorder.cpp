@@ -1,6 +1,6 @@
 // Recording replays: each battle from the frame after its hand-over until the result screen.
-#include "game/scene/scene.h"
 #include "game/state/game_view.h"
+#include "game/state/scene_id.h"
 #include "runtime/core/runtime.h"
 #include "runtime/replay/replay.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <SDL.h>
 #include <stdint.h>
-#include "runtime/sdl/touch_latch.h"
-#include "runtime/sdl/virtual_finger.h"
+#include "runtime/frontend/touch_latch.h"
+#include "runtime/frontend/virtual_finger.h"
 
 struct PlayerWindow;
 

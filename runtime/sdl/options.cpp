@@ -5,7 +5,7 @@
 #include <string.h>
 #include "runtime/common/number.h"
 #include "runtime/common/options.h"
-#include "runtime/sdl/viewport.h"
+#include "runtime/frontend/viewport.h"
 
 const char *options_usage(void) {
     return "Usage: talven [OPTION]...\n"

@@ -8,7 +8,7 @@
 #include "runtime/common/directories.h"
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
-#include "runtime/sdl/viewport.h"
+#include "runtime/frontend/viewport.h"
 
 PlayerPrefs prefs_defaults(void) { return PlayerPrefs{PREFS_VOLUME_MAX, 0, 0, 0}; }
 

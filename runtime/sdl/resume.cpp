@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "game/host/zol.h"
-#include "game/scene/scene.h"
 #include "game/state/game_view.h"
+#include "game/state/scene_id.h"
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"

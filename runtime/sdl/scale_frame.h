@@ -2,7 +2,7 @@
 // draw with the processor: one copy at the output's size costs far less than their own scaling.
 #pragma once
 #include <stdint.h>
-#include "runtime/sdl/viewport.h"
+#include "runtime/frontend/viewport.h"
 
 // Writes the RT_SCREEN_W x RT_SCREEN_H frame of r, g, b bytes into out, w x h pixels of
 // 0xFFRRGGBB (pitch bytes a row), each screen pixel a view.scale square with its top left at

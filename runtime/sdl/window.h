@@ -2,7 +2,7 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
-#include "runtime/sdl/viewport.h"
+#include "runtime/frontend/viewport.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

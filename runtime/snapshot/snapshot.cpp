@@ -5,7 +5,7 @@
 
 #include "game/battle/battle.h"
 #include "game/front/front.h"
-#include "game/scene/scene.h"
+#include "game/state/scene_id.h"
 #include "runtime/common/message.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/fnv1a.h"

@@ -9,8 +9,8 @@
 #include "runtime/audio/audio.h"
 #include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
-#include "runtime/sdl/frame_pacer.h"
-#include "runtime/sdl/touch_latch.h"
+#include "runtime/frontend/frame_pacer.h"
+#include "runtime/frontend/touch_latch.h"
 #include "runtime/web/saved_files.h"
 #include "runtime/web/web_screen.h"
 

@@ -1,7 +1,7 @@
 // The tap convention of both forms and the screen hit box.
 #include <gtest/gtest.h>
+#include "game/front/tap.h"
 #include "game/host/zol.h"
-#include "game/scene/tap.h"
 #include "tests/support/module_state.h"
 
 class TapTest : public ModuleTest {

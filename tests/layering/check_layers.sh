@@ -1,11 +1,11 @@
 #!/bin/bash
 # The module's folders include one way: host/ at the bottom, then state/, then draw/ and save/,
-# then scene/, front/ and battle/. Reports every include of a higher folder's header, or of
+# then battle/, then front/ (its screens start battles), then scene/ (the dispatcher over them all). Reports every include of a higher folder's header, or of
 # anything outside the module, and fails when there is one. The module's includes are written
 # from the tree's root, as game/FOLDER/FILE.
 set -u
 root=${1:?usage: check_layers.sh GAME_DIR}
-declare -A level=([host]=0 [state]=1 [draw]=2 [save]=2 [scene]=3 [front]=3 [battle]=3)
+declare -A level=([host]=0 [state]=1 [draw]=2 [save]=2 [battle]=3 [front]=4 [scene]=5)
 bad=0
 checked=0
 for folder in "${!level[@]}"; do

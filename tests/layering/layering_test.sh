@@ -17,11 +17,26 @@ for folder in host state draw save scene front battle; do
 done
 bash "$check" "$scratch" >/dev/null || fail "the copy of the tree should pass"
 
-cp -r "$scratch" "$scratch.up" && trap 'rm -rf "$scratch" "$scratch.up" "$scratch.out"' EXIT
-echo '#include "game/battle/battle.h"' >> "$scratch.up/draw/status.cpp"
-out=$(bash "$check" "$scratch.up") && fail "draw/ including battle/ passed"
-[[ $out == *"draw/status.cpp: draw/ includes battle/battle.h of the higher folder battle/"* ]] ||
-    fail "unexpected report: $out"
+trap 'rm -rf "$scratch" "$scratch".*' EXIT
+# Each planted include reaches one level or more up: FILE, the include, the higher folder.
+planted=(
+    "draw/status.cpp|battle/battle.h|battle"
+    "battle/explosions.cpp|scene/scene.h|scene"
+    "battle/battle_frame.cpp|front/front.h|front"
+    "front/menu.cpp|scene/scene.h|scene"
+    "state/game_view.cpp|draw/text.h|draw"
+)
+n=0
+for case in "${planted[@]}"; do
+    IFS='|' read -r file header higher <<<"$case"
+    n=$((n + 1))
+    cp -r "$scratch" "$scratch.up$n"
+    echo "#include \"game/$header\"" >>"$scratch.up$n/$file"
+    folder=${file%%/*}
+    out=$(bash "$check" "$scratch.up$n") && fail "$folder/ including $higher/ passed"
+    [[ $out == *"$file: $folder/ includes $header of the higher folder $higher/"* ]] ||
+        fail "unexpected report: $out"
+done
 
 cp -r "$scratch" "$scratch.out"
 echo '#include "runtime/core/runtime.h"' >> "$scratch.out/state/game_view.cpp"

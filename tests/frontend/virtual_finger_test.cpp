@@ -1,7 +1,7 @@
 // The virtual finger: the screen crossed in about a second, faster while held, a stick in
 // proportion past its dead zone, never off the screen.
 #include <gtest/gtest.h>
-#include "runtime/sdl/virtual_finger.h"
+#include "runtime/frontend/virtual_finger.h"
 
 namespace {
 

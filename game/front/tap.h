@@ -1,6 +1,6 @@
 // The tap convention (a tap is the release frame, at the last touched position) and the screen hit box.
 #pragma once
-#include "game/scene/scene.h"
+#include "game/state/touch_state.h"
 
 enum TapForm : int32_t {
     TAP_FORM_A = 0, // the tap frame keeps pressed 0

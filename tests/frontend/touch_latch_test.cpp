@@ -1,6 +1,6 @@
 // Mouse and finger events folded into one touch-panel reading per game frame.
 #include <gtest/gtest.h>
-#include "runtime/sdl/touch_latch.h"
+#include "runtime/frontend/touch_latch.h"
 
 static void expect_sample(TouchLatch *latch, int32_t pressed, int32_t x, int32_t y) {
     const TouchSample s = latch_take(latch);

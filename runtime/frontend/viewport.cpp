@@ -1,5 +1,5 @@
 // Whole-pixel scaling, letterbox and window-to-screen mapping for the desktop player.
-#include "runtime/sdl/viewport.h"
+#include "runtime/frontend/viewport.h"
 #include "runtime/core/runtime.h"
 
 static int32_t largest_fit(int32_t w, int32_t h) {

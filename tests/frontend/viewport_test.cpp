@@ -1,7 +1,7 @@
 // Window scale, letterbox and window-to-screen mapping of the desktop player.
 #include <gtest/gtest.h>
 #include <stdint.h>
-#include "runtime/sdl/viewport.h"
+#include "runtime/frontend/viewport.h"
 
 TEST(WindowScale, LargestWholeScaleThatFitsTheDesktopButAtLeastTwo) {
     struct Case {

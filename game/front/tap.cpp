@@ -1,5 +1,5 @@
 // Tap detection against a screen's saved reading, and the screen hit box.
-#include "game/scene/tap.h"
+#include "game/front/tap.h"
 #include "game/host/zol.h"
 
 int32_t read_tap(TouchState *saved, TouchState *t, TapForm form) {

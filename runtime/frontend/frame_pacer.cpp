@@ -1,5 +1,5 @@
 // The player's frame clock: whole game frames out of elapsed ticks, remainder carried exactly.
-#include "runtime/sdl/frame_pacer.h"
+#include "runtime/frontend/frame_pacer.h"
 
 void pacer_start(FramePacer *pacer, uint64_t freq, uint64_t now) {
     pacer->freq = freq > 0 ? freq : 1;

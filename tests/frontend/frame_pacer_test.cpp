@@ -2,7 +2,7 @@
 // drift, a short catch-up after a stall.
 #include <gtest/gtest.h>
 #include <stdint.h>
-#include "runtime/sdl/frame_pacer.h"
+#include "runtime/frontend/frame_pacer.h"
 
 namespace {
 

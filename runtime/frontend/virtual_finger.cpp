@@ -1,5 +1,5 @@
 // The virtual finger's movement: whole directions speed up while held, a stick moves in proportion.
-#include "runtime/sdl/virtual_finger.h"
+#include "runtime/frontend/virtual_finger.h"
 #include "runtime/core/runtime.h"
 
 void finger_reset(VirtualFinger *f) {

@@ -1,5 +1,5 @@
 // Press, drag and release events folded into one touch-panel reading per game frame.
-#include "runtime/sdl/touch_latch.h"
+#include "runtime/frontend/touch_latch.h"
 
 void latch_press(TouchLatch *latch, int32_t x, int32_t y) {
     latch->down = 1;
