@@ -1,9 +1,9 @@
 // The replay file: a fixed header, the frames as runs of equal panels with moves coded small, a checksum.
 #include <stdio.h>
 #include <string.h>
-#include <zlib.h>
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
+#include "runtime/replay/crc32.h"
 #include "runtime/replay/replay.h"
 
 static const char kMagic[8] = {'T', 'L', 'V', 'R', 'P', 'L', 'A', 'Y'};
@@ -113,7 +113,7 @@ std::vector<uint8_t> replay_encode(const Replay &r) {
         x = f.x, y = f.y;
         i = j;
     }
-    w.u32(static_cast<uint32_t>(crc32(0, w.out.data(), static_cast<uInt>(w.out.size()))));
+    w.u32(replay_crc32(w.out.data(), w.out.size()));
     return w.out;
 }
 
@@ -135,7 +135,7 @@ bool replay_decode(const uint8_t *data, size_t size, Replay *replay, std::string
     }
     const uint32_t stored = static_cast<uint32_t>(data[size - 4]) | data[size - 3] << 8 | data[size - 2] << 16 |
                             static_cast<uint32_t>(data[size - 1]) << 24;
-    if (stored != static_cast<uint32_t>(crc32(0, data, static_cast<uInt>(size - 4)))) {
+    if (stored != replay_crc32(data, size - 4)) {
         *error = "the replay is damaged or cut short (its checksum does not match)";
         return false;
     }
