@@ -12,6 +12,7 @@
 #include "runtime/frontend/frame_pacer.h"
 #include "runtime/frontend/touch_latch.h"
 #include "runtime/web/saved_files.h"
+#include "runtime/web/web_recording.h"
 #include "runtime/web/web_screen.h"
 
 namespace {
@@ -59,7 +60,9 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_tick(double now_us) {
     for (uint32_t i = 0; i < due; ++i) {
         const TouchSample touch = latch_take(&p->touch);
         rt_set_touch(touch.pressed, touch.x, touch.y);
+        web_record_before(touch.pressed, touch.x, touch.y);
         const int32_t running = rt_frame();
+        web_record_after();
         audio_render(&p->mixer, p->samples + p->sample_count, AUDIO_FRAME_SAMPLES);
         p->sample_count += AUDIO_FRAME_SAMPLES;
         if (saved_files_changed())

@@ -1,8 +1,10 @@
 // The web player's page: draws the frames the game module shows, passes the pointer and the keys
 // on, plays the sound and keeps the saved files. With ?test it runs no real-time loop and offers
 // window.talven.run and window.talven.pixels to tests and tools instead; ?bench measures frames.
-// ?nosimd loads the plain wasm even where the browser has WebAssembly SIMD.
+// ?replay=URL plays a replay. ?nosimd loads the plain wasm even where the browser has WebAssembly SIMD.
 import {GAME_RATE, SampleQueue} from './sample-queue.js';
+import {ranking} from './ranking.js';
+import {startWatchMode} from './watch.js';
 
 const W = 240;
 const H = 320;
@@ -106,9 +108,13 @@ const sound = {
 };
 
 function playSamples(game) {
-  const count = game._talven_sample_count();
+  pushSamples(game, game._talven_samples(), game._talven_sample_count());
+}
+
+// count samples at heap address `at` towards the speaker.
+function pushSamples(game, at, count) {
   if (count === 0 || !sound.push) return;
-  const samples = new Int16Array(game.HEAPU8.buffer, game._talven_samples(), count);
+  const samples = new Int16Array(game.HEAPU8.buffer, at, count);
   const block = new Float32Array(count);
   for (let i = 0; i < count; i++) block[i] = samples[i] / 32768;
   sound.push(block);
@@ -333,7 +339,7 @@ function downloadScreenshot() {
 }
 
 function onKey(event) {
-  if (event.repeat) return;
+  if (event.repeat || event.target.closest?.('#ranking')) return; // typing a name is not playing
   if (event.key === 'Escape' || event.key === 'p' || event.key === 'P') {
     player.pause();
   } else if (event.key === 'F11') {
@@ -359,6 +365,7 @@ function frame(now) {
     playSamples(game);
   }
   if (game._talven_take_saves()) storage.write();
+  if (ran > 0) ranking.collect(game);
   if (ran < 0) {
     player.ended = true;
     player.release();
@@ -427,11 +434,13 @@ async function startRealMode() {
         storage: storage.usable,
         writes: storage.writes,
         wasm: WASM_FILE,
+        ranking: ranking.state(),
       };
     },
     pixels: () => new Uint8Array(image.data),
     settled: () => storage.settled(),
   };
+  ranking.start().catch(() => {}); // the game never waits for the ranking's storage
   document.documentElement.dataset.ready = 'play';
   window.requestAnimationFrame(frame);
 }
@@ -439,4 +448,7 @@ async function startRealMode() {
 fitScreen();
 if (params.has('bench')) startBenchMode();
 else if (params.has('test')) startTestMode();
+else if (params.has('replay')) {
+  startWatchMode(params.get('replay'), {newGame, drawFrame, pushSamples, say, startSound: () => sound.start()});
+}
 else startRealMode();
