@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr size_t kSnapshotsMax = 240;  // at most this many kept, whatever the battle's length
-constexpr size_t kSnapshotEvery = 600; // frames between snapshots (10 s) for shorter battles
+constexpr size_t kSnapshotsMax = 120; // at most this many kept (each a whole game), whatever the length
+constexpr size_t kSnapshotEvery = 60; // frames between snapshots (one second) in shorter battles
 
 struct Watch {
     Replay replay;
     ReplayPlayback playback;
     AudioMixer mixer;
     RtSound sound;
-    size_t every = kSnapshotEvery;
+    size_t every = kSnapshotEvery;               // frames between snapshots
     std::vector<std::vector<uint8_t>> snapshots; // snapshots[i]: before frame i * every
     std::vector<int16_t> samples;
     std::string error;

@@ -200,5 +200,5 @@ async function screenshotPicture(page, file) {
 
 module.exports = {
   W, H, CLOCK, scratch, serve, launch, firstPage, until, openGame, state, untilScene, screenPoint, tap,
-  pagePixels, nativeRun, pngRgb, summaryLine, assertSamePicture, screenshotPicture,
+  pagePixels, nativeRun, nativeEnv, pngRgb, summaryLine, assertSamePicture, screenshotPicture,
 };

@@ -439,6 +439,7 @@ async function startRealMode() {
     },
     pixels: () => new Uint8Array(image.data),
     settled: () => storage.settled(),
+    lastReplay: () => ranking.last,
   };
   ranking.start().catch(() => {}); // the game never waits for the ranking's storage
   document.documentElement.dataset.ready = 'play';
@@ -449,6 +450,7 @@ fitScreen();
 if (params.has('bench')) startBenchMode();
 else if (params.has('test')) startTestMode();
 else if (params.has('replay')) {
-  startWatchMode(params.get('replay'), {newGame, drawFrame, pushSamples, say, startSound: () => sound.start()});
+  startWatchMode(params.get('replay'), {newGame, drawFrame, pushSamples, say, startSound: () => sound.start(),
+    pixels: () => new Uint8Array(image.data)});
 }
 else startRealMode();

@@ -133,6 +133,7 @@ function rankText(rank) {
 export const ranking = {
   account: null,
   battles: [],      // the list as shown, oldest first
+  last: null,       // the last finished battle's replay, joined or not
   pumping: false,
   again: false,
   timer: 0,
@@ -206,6 +207,7 @@ export const ranking = {
       const at = game._talven_replay_bytes();
       const bytes = game.HEAPU8.slice(at, at + size);
       game._talven_replay_taken();
+      this.last = bytes;
       if (this.account) this.add(bytes.buffer);
     }
   },

@@ -14,7 +14,7 @@ function minutes(frames) {
   return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
 }
 
-// page: {newGame, drawFrame, pushSamples(game, at, count), startSound, say}
+// page: what the page lends: {newGame, drawFrame, pushSamples(game, at, count), startSound, say, pixels}
 export async function startWatchMode(url, page) {
   const watch = {game: null, playing: true, speed: 1, owed: 0, last: null, length: 0, over: false};
   window.talven = {
@@ -29,6 +29,7 @@ export async function startWatchMode(url, page) {
       matched: watch.game ? watch.game._talven_watch_matched() : -1,
     }),
     seek: (frame) => seek(frame),
+    pixels: () => page.pixels(),
   };
 
   let bytes;

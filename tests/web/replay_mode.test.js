@@ -1,0 +1,122 @@
+// A battle played in the page is recorded as a replay that talven-headless plays to the same end,
+// and ?replay= plays it in the page: to the recorded score at 16×, paused, and seeking back and
+// forth through its snapshots to the native runner's pictures.
+'use strict';
+const {test, after} = require('node:test');
+const assert = require('node:assert/strict');
+const {spawnSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const web = require('./support.js');
+const {Play} = require('./play.js');
+
+const SCENE = {LOGO: 2, MENU: 6, BATTLE: 8, RESULT: 10};
+
+let server;
+let context;
+after(async () => {
+  await context?.close();
+  server?.stop();
+});
+
+// Frames until the battle is over, in steps, with a charge dropped now and then across the sea.
+async function playBattle(play) {
+  const xs = [40, 200, 120, 80, 160];
+  for (let i = 0; i < 400; i++) {
+    const state = await web.state(play.page);
+    if (state.scene === SCENE.RESULT) return state;
+    if (state.scene !== SCENE.BATTLE) throw new Error(`the battle gave way to scene ${state.scene}`);
+    if (i % 6 === 0) await play.tap(xs[(i / 6) % xs.length], 200);
+    else await play.run(40);
+  }
+  throw new Error('the battle did not end');
+}
+
+function native(replayFile, dir, args = []) {
+  return spawnSync(process.env.TALVEN_HEADLESS, ['--replay', replayFile, ...args],
+    {cwd: dir, env: web.nativeEnv(dir), encoding: 'utf8'});
+}
+
+async function watchUntil(page, check, what) {
+  await web.until(page, check, null, what);
+}
+
+test('a battle in the page is a replay that plays to the same end natively and in replay mode', async () => {
+  const site = web.scratch('site');
+  fs.cpSync(process.env.TALVEN_SITE, site, {recursive: true});
+  server = await web.serve(site);
+  context = await web.launch();
+  const page = await web.firstPage(context);
+  const play = new Play(page);
+  await play.open(server.url);
+  await play.run(20);
+  await play.tap(97, 176); // sound OFF
+  await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
+  await play.run(100);
+  await play.tap(120, 100);
+  await play.runUntil((s) => s.scene === SCENE.MENU, 400, 'menu');
+  await play.run(60);
+  await play.tap(120, 165); // GAME START
+  await play.runUntil((s) => s.scene === SCENE.BATTLE, 600, 'battle');
+  const ended = await playBattle(play);
+  await play.run(2);
+  const bytes = Buffer.from(await page.evaluate(() => Array.from(window.talven.lastReplay() ?? [])));
+  assert.ok(bytes.length > 60, 'the finished battle left a replay');
+  fs.writeFileSync(path.join(site, 'battle.replay'), bytes);
+
+  // The native runner plays it to the page's score.
+  const dir = web.scratch('native');
+  const whole = native(path.join(site, 'battle.replay'), dir);
+  assert.equal(whole.status, 0, `talven-headless refused the page's replay: ${whole.stderr}`);
+  const frames = Number(whole.stdout.match(/^(\d+) frames/)[1]);
+  assert.ok(frames > 200, `a battle of ${frames} frames is too short to seek through`);
+  assert.match(whole.stdout, new RegExp(`score ${ended.score}\\b`), whole.stdout);
+
+  // Replay mode, at 16×, to the same end.
+  const watcher = await context.newPage();
+  await watcher.clock.install({time: new Date(web.CLOCK)});
+  await watcher.clock.pauseAt(new Date(new Date(web.CLOCK).getTime() + 1000));
+  await watcher.goto(`${server.url}?replay=battle.replay`);
+  await watchUntil(watcher, () => document.documentElement.dataset.ready === 'replay', 'replay mode');
+  let state = await watcher.evaluate(() => window.talven.state());
+  assert.equal(state.length, frames, 'the page reads the replay the native runner plays');
+  assert.equal(state.at, 0);
+
+  await watcher.click('#watch-play'); // pause
+  await watcher.clock.runFor(500);
+  assert.equal((await watcher.evaluate(() => window.talven.state())).at, 0, 'paused, no frame runs');
+  await watcher.click('#watch-play');
+  await watcher.click('#watch-x16');
+  for (let i = 0; i < 200 && (await watcher.evaluate(() => window.talven.state().matched)) < 0; i++) {
+    await watcher.clock.runFor(1000);
+  }
+  state = await watcher.evaluate(() => window.talven.state());
+  assert.equal(state.matched, 1, `the replay did not end as recorded: ${JSON.stringify(state)}`);
+  assert.equal(state.at, frames);
+  assert.equal(state.score, ended.score);
+  assert.equal(state.recordedScore, ended.score);
+
+  // Seeking: back to a frame between snapshots, then to the end, each as the native runner draws it.
+  const pictureAt = async (frame) => {
+    await watcher.evaluate((f) => window.talven.seek(f), frame);
+    assert.equal((await watcher.evaluate(() => window.talven.state())).at, frame, `seek to ${frame}`);
+    const base64 = await watcher.evaluate(() => {
+      const px = window.talven.pixels();
+      let text = '';
+      for (let i = 0; i < px.length; i += 0x8000) text += String.fromCharCode.apply(null, px.subarray(i, i + 0x8000));
+      return btoa(text);
+    });
+    return Buffer.from(base64, 'base64');
+  };
+  const shot = (frame) => {
+    const png = path.join(dir, `at-${frame}.png`);
+    const run = native(path.join(site, 'battle.replay'), dir, ['--png', `${frame - 1}:${png}`]);
+    assert.equal(run.status, 0, run.stderr);
+    return web.pngRgb(png).bytes;
+  };
+  const middle = Math.floor(frames / 2) + 7; // between two snapshots, a second apart
+  web.assertSamePicture(await pictureAt(middle), shot(middle), `seeking back to frame ${middle}`);
+  web.assertSamePicture(await pictureAt(1), shot(1), 'seeking back to the first frame');
+  web.assertSamePicture(await pictureAt(frames), shot(frames), 'seeking on to the end');
+  assert.equal((await watcher.evaluate(() => window.talven.state())).matched, 1);
+});
