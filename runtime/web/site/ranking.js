@@ -91,6 +91,14 @@ const store = {
   },
 };
 
+// The ranking page of this origin marks the player's own rows by this id (never the token).
+function remember(id) {
+  try {
+    if (id) localStorage.setItem('talven-ranking-player', id);
+    else localStorage.removeItem('talven-ranking-player');
+  } catch (error) { /* without storage the rows are not marked */ }
+}
+
 // --- Talking to the server -------------------------------------------------------------------
 
 // The server's answer as {status, body}; a network failure throws.
@@ -142,6 +150,7 @@ export const ranking = {
   async start() {
     await store.open();
     this.account = await store.account();
+    if (this.account) remember(this.account.id);
     this.battles = (await store.battles()).sort((a, b) => a.n - b.n);
     boardsLink.href = `${SERVER}/ranking`;
     toggle.addEventListener('click', () => this.show(body.hidden));
@@ -187,6 +196,7 @@ export const ranking = {
     }
     this.account = {id: answer.body.id, name: answer.body.name, token: answer.body.token};
     await store.setAccount(this.account);
+    remember(this.account.id);
     this.say('');
     this.render();
   },
@@ -195,6 +205,7 @@ export const ranking = {
   async leave() {
     this.account = null;
     await store.setAccount(null);
+    remember(null);
     for (const battle of this.battles) await store.remove(battle.n);
     this.battles = [];
     this.say('');
