@@ -21,6 +21,7 @@
 #include "runtime/sdl/prefs.h"
 #include "runtime/sdl/quiet_stderr.h"
 #include "runtime/sdl/resume.h"
+#include "runtime/sender/sender.h"
 
 // The session ending (a hang-up) ends the player as closing the window does, so the game is kept;
 // SDL turns SIGINT and SIGTERM into a quit event itself.
@@ -128,6 +129,10 @@ static void play(Player *p) {
         }
         if (due > 0 && !(SDL_GetWindowFlags(p->window.window) & SDL_WINDOW_MINIMIZED))
             player_present(p);
+        if (p->sender) {
+            for (const std::string &note : sender_take_notes(p->sender))
+                player_note("%s", note.c_str());
+        }
         // Sleep through what is left of the frame after drawing (and vsync, if any) took its
         // share; a millisecond early rather than late.
         const uint64_t ticks = pacer_ticks_to_next(&pacer, SDL_GetPerformanceCounter());
@@ -200,6 +205,9 @@ static int run(const PlayerOptions &options) {
         player_watch(p, replay);
     } else if (!p->scratch) {
         p->keep_replays = 1;
+        // The world ranking, when player.ini names a server and a name: off by default.
+        if (prefs.ranking_server[0] && prefs.ranking_name[0])
+            p->sender = sender_start(SenderConfig{prefs.ranking_server, prefs.ranking_name, p->data_dir});
         const ResumeResult kept = resume_load(p->data_dir, message, sizeof message);
         if (kept != RESUME_NONE)
             player_say("%s", message);
@@ -217,6 +225,8 @@ static int run(const PlayerOptions &options) {
     }
     rt_stop();
     player_end(p);
+    sender_stop(p->sender); // what is not sent yet waits in the data folder for the next start
+    p->sender = nullptr;
     p->prefs.fullscreen = p->window.fullscreen;
     p->prefs.scale = window_scale(&p->window);
     if (prefs_file[0] && !prefs_save(prefs_file, p->prefs, message, sizeof message))

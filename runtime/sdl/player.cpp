@@ -10,6 +10,7 @@
 #include "runtime/sdl/gif_capture.h"
 #include "runtime/sdl/overlay.h"
 #include "runtime/sdl/screenshot.h"
+#include "runtime/sender/sender.h"
 
 // Where a tap lands on RESUME of the pause panel.
 constexpr int32_t RESUME_X = 119, RESUME_Y = 150;
@@ -168,6 +169,8 @@ static void keep_replay(Player *p) {
     std::string path, why;
     if (replay_store(std::string(p->data_dir) + "/replays", p->recorder.replay, local, &path, &why)) {
         player_note("replay saved to %s", path.c_str());
+        if (p->sender)
+            sender_queue(p->sender, path.substr(path.rfind('/') + 1), replay_encode(p->recorder.replay));
     } else {
         player_say("replay not saved: %s", why.c_str());
     }

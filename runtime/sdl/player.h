@@ -10,6 +10,7 @@
 #include "runtime/sdl/window.h"
 
 struct GifCapture;
+struct RankingSender;
 
 constexpr int32_t PLAYER_FAST_FORWARD = 8; // replay frames per frame while fast-forwarding
 
@@ -24,8 +25,9 @@ struct Player {
     const char *notice;   // a line shown over the picture for notice_frames frames
     int32_t notice_frames;
     ReplayRecorder recorder;
-    int32_t keep_replays; // finished battles are written into data_dir/replays
-    Replay replay;        // the replay being watched, with replaying set
+    int32_t keep_replays;  // finished battles are written into data_dir/replays
+    RankingSender *sender; // and, with the world ranking joined, sent from there
+    Replay replay;         // the replay being watched, with replaying set
     ReplayPlayback playback;
     int32_t replaying, replay_over;
     GifCapture *capture;

@@ -1,5 +1,7 @@
 // player.ini: a few "key = value" lines, read leniently, written whole.
 #include "runtime/sdl/prefs.h"
+#include <ctype.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -47,6 +49,54 @@ const Setting kSettings[] = {
     {"fullscreen", &PlayerPrefs::fullscreen, 0, 1, "1: start in full screen (F11)"},
 };
 
+// The settings that hold text: where in PlayerPrefs, and what a usable value is.
+struct TextSetting {
+    const char *key;
+    size_t offset, size;
+    bool (*usable)(std::string *value); // may tidy the value; false: the line is skipped
+    const char *rule;                   // what a usable value is, for the message
+    const char *comment;
+};
+
+bool usable_server(std::string *v) {
+    for (const char c : *v) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f)
+            return false;
+    }
+    return v->empty() || v->rfind("http://", 0) == 0 || v->rfind("https://", 0) == 0;
+}
+
+// The characters the game's font draws, upper-cased, as the ranking takes names.
+bool usable_name(std::string *v) {
+    for (char &c : *v) {
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        if (!isupper(static_cast<unsigned char>(c)) && !isdigit(static_cast<unsigned char>(c)) && c != ' ' &&
+            c != '.' && c != '-')
+            return false;
+    }
+    return v->empty() || (v->size() >= 3 && v->size() <= 12);
+}
+
+const TextSetting kTextSettings[] = {
+    {"ranking_server",
+     offsetof(PlayerPrefs, ranking_server),
+     PREFS_SERVER_MAX,
+     usable_server,
+     "an http:// or https:// address",
+     "the world ranking's address, e.g. https://ranking.example.org; empty: no battle is sent"},
+    {"ranking_name",
+     offsetof(PlayerPrefs, ranking_name),
+     PREFS_NAME_MAX,
+     usable_name,
+     "3 to 12 of A-Z, 0-9, space, '.' and '-'",
+     "the name to join the world ranking with: 3 to 12 of A-Z, 0-9, space, '.' and '-'"},
+};
+
+char *text_field(PlayerPrefs *prefs, const TextSetting &s) { return reinterpret_cast<char *>(prefs) + s.offset; }
+const char *text_field(const PlayerPrefs &prefs, const TextSetting &s) {
+    return reinterpret_cast<const char *>(&prefs) + s.offset;
+}
+
 std::string trimmed(const std::string &s) {
     const size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos)
@@ -78,12 +128,28 @@ int32_t prefs_parse(const char *text, PlayerPrefs *prefs, char *message, size_t 
                 setting = &s;
         }
         char why[160] = "";
+        const TextSetting *text_setting = nullptr;
+        for (const TextSetting &s : kTextSettings) {
+            if (key == s.key)
+                text_setting = &s;
+        }
+        if (text_setting && eq != std::string::npos) {
+            std::string v = value;
+            if (v.size() < text_setting->size && text_setting->usable(&v)) {
+                snprintf(text_field(prefs, *text_setting), text_setting->size, "%s", v.c_str());
+                continue;
+            }
+            snprintf(why, sizeof why, "%s needs %s, not '%.40s'", text_setting->key, text_setting->rule, value.c_str());
+            if (ignored++ == 0)
+                snprintf(message, size, "line %d: %s", number, why);
+            continue;
+        }
         char *rest = nullptr;
         errno = 0;
         const long v = value.empty() ? 0 : strtol(value.c_str(), &rest, 10);
         if (eq == std::string::npos) {
             snprintf(why, sizeof why, "not a 'setting = value' line");
-        } else if (!setting) {
+        } else if (!setting && !text_setting) {
             snprintf(why, sizeof why, "unknown setting '%.60s'", key.c_str());
         } else if (value.empty() || errno != 0 || *rest != '\0' || v < setting->lo || v > setting->hi) {
             snprintf(why,
@@ -107,6 +173,10 @@ int32_t prefs_format(const PlayerPrefs &prefs, char *text, size_t size) {
     std::string out = "# The Talven desktop player's preferences, written when it ends (see docs/player.md).\n";
     for (const Setting &s : kSettings) {
         out += std::string("# ") + s.comment + "\n" + s.key + " = " + std::to_string(prefs.*(s.field)) + "\n";
+    }
+    for (const TextSetting &s : kTextSettings) {
+        const std::string value(text_field(prefs, s));
+        out += std::string("# ") + s.comment + "\n" + s.key + (value.empty() ? " =" : " = " + value) + "\n";
     }
     if (size > 0)
         snprintf(text, size, "%s", out.c_str());
@@ -141,7 +211,7 @@ int32_t prefs_save(const char *path, const PlayerPrefs &prefs, char *message, si
         if (!make_directories(dir.c_str(), message, size))
             return 0;
     }
-    char text[2048];
+    char text[4096];
     const int32_t n = prefs_format(prefs, text, sizeof text);
     return output_write_whole(path, text, static_cast<size_t>(n), message, size);
 }

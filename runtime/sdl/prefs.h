@@ -1,4 +1,4 @@
-// The player's own preferences (volume, mute, window scale, full screen) and their file player.ini.
+// The player's own preferences (volume, mute, window scale, full screen, the world ranking) and their file player.ini.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -6,11 +6,18 @@
 constexpr int32_t PREFS_VOLUME_STEP = 10; // per cent a volume key changes
 constexpr int32_t PREFS_VOLUME_MAX = 100;
 
+constexpr size_t PREFS_SERVER_MAX = 256; // bytes of the ranking server's address, its end included
+constexpr size_t PREFS_NAME_MAX = 13;    // a ranking name is 3 to 12 characters
+
 struct PlayerPrefs {
     int32_t volume;     // 0 to 100, per cent of the mixer's output
     int32_t muted;      // the player's output muted (the game's own sound setting is apart)
     int32_t scale;      // the window scale last used; 0: the largest that fits
     int32_t fullscreen; // full screen when the player last ended
+    // The world ranking: finished battles are sent to this server (http:// or https://) under this
+    // name; either empty, nothing is sent.
+    char ranking_server[PREFS_SERVER_MAX];
+    char ranking_name[PREFS_NAME_MAX];
 };
 
 PlayerPrefs prefs_defaults(void);

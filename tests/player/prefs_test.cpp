@@ -98,3 +98,81 @@ TEST(PlayerPrefs, WrittenFileReadsBackAndMissingFileGivesDefaults) {
     EXPECT_NE(std::string(message).find("not a text file"), std::string::npos) << message;
     EXPECT_EQ(back.volume, 100);
 }
+
+TEST(PlayerPrefs, TheWorldRankingIsOffUntilAServerAndANameAreGiven) {
+    struct Case {
+        const char *text;
+        const char *server, *name;
+        int32_t ignored;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"", "", "", 0, ""},
+        {"ranking_server = https://rank.example.org\nranking_name = sea wolf\n",
+         "https://rank.example.org",
+         "SEA WOLF",
+         0,
+         ""},
+        {"ranking_server = http://127.0.0.1:8080\nranking_name = A.B-9\n", "http://127.0.0.1:8080", "A.B-9", 0, ""},
+        {"ranking_server =\nranking_name =\n", "", "", 0, ""},
+        {"ranking_server = ftp://x\n",
+         "",
+         "",
+         1,
+         "line 1: ranking_server needs an http:// or https:// address, not 'ftp://x'"},
+        {"ranking_server = http://a b\n",
+         "",
+         "",
+         1,
+         "line 1: ranking_server needs an http:// or https:// address, not 'http://a b'"},
+        {"ranking_name = AB\n",
+         "",
+         "",
+         1,
+         "line 1: ranking_name needs 3 to 12 of A-Z, 0-9, space, '.' and '-', not 'AB'"},
+        {"ranking_name = THIRTEEN CHAR\n",
+         "",
+         "",
+         1,
+         "line 1: ranking_name needs 3 to 12 of A-Z, 0-9, space, '.' and '-', not 'THIRTEEN CHAR'"},
+        {"ranking_name = NAME_1\n",
+         "",
+         "",
+         1,
+         "line 1: ranking_name needs 3 to 12 of A-Z, 0-9, space, '.' and '-', not 'NAME_1'"},
+        {"ranking_name\n", "", "", 1, "line 1: not a 'setting = value' line"},
+    };
+    for (const Case &c : cases) {
+        int32_t ignored = -1;
+        std::string message;
+        const PlayerPrefs p = parsed(c.text, &ignored, &message);
+        EXPECT_STREQ(p.ranking_server, c.server) << c.text;
+        EXPECT_STREQ(p.ranking_name, c.name) << c.text;
+        EXPECT_EQ(ignored, c.ignored) << c.text;
+        EXPECT_EQ(message, c.message) << c.text;
+    }
+    // An address longer than the field holds is refused whole, never cut.
+    const std::string long_server = "ranking_server = https://" + std::string(300, 'a') + "\n";
+    int32_t ignored = -1;
+    std::string message;
+    EXPECT_STREQ(parsed(long_server.c_str(), &ignored, &message).ranking_server, "");
+    EXPECT_EQ(ignored, 1);
+}
+
+TEST(PlayerPrefs, TheRankingSettingsAreWrittenAndReadBack) {
+    ScratchDir scratch("talven-prefs");
+    ASSERT_TRUE(scratch.made());
+    const std::string path = scratch.path() + "/player.ini";
+    char message[512] = "";
+    PlayerPrefs off = prefs_defaults();
+    ASSERT_EQ(prefs_save(path.c_str(), off, message, sizeof message), 1) << message;
+    const std::string text = file_contents(path);
+    EXPECT_NE(text.find("\nranking_server =\n"), std::string::npos) << text; // off, and shown how to join
+    PlayerPrefs on = prefs_defaults();
+    snprintf(on.ranking_server, sizeof on.ranking_server, "https://rank.example.org");
+    snprintf(on.ranking_name, sizeof on.ranking_name, "SEA WOLF");
+    ASSERT_EQ(prefs_save(path.c_str(), on, message, sizeof message), 1) << message;
+    PlayerPrefs back;
+    EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), 0) << message;
+    EXPECT_EQ(memcmp(&back, &on, sizeof back), 0);
+}
