@@ -107,9 +107,10 @@ for line in "volume = 90" "muted = 0" "scale = 2" "fullscreen = 0"; do
 done
 # A line that cannot be used: one message naming it, and the good lines still count.
 echo "colour = red" >>"$ini"
+colour_line=$(wc -l <"$ini")
 start ini
 stop
-[ "$(cat "$work/ini.err")" = "talven: $ini: 1 line ignored (line 10: unknown setting 'colour')" ] ||
+[ "$(cat "$work/ini.err")" = "talven: $ini: 1 line ignored (line $colour_line: unknown setting 'colour')" ] ||
     fail "a damaged player.ini was not said in one line: $(cat "$work/ini.err")"
 grep -qx "volume = 90" "$ini" || fail "the volume was not kept: $(cat "$ini")"
 
