@@ -199,6 +199,7 @@ export const ranking = {
     remember(this.account.id);
     this.say('');
     this.render();
+    this.pump(); // battles kept from before a lost token go out under the new name
   },
 
   // Forgets the name on this device; battles not sent yet are dropped with it.
@@ -272,7 +273,8 @@ export const ranking = {
     } catch (error) {
       battle.text = 'kept until the network returns';
       this.render();
-      return false; // the 'online' event sends it
+      this.timer = setTimeout(() => this.pump(), RETRY_MS); // or sooner, on the 'online' event
+      return false;
     }
     if (answer.status === 202) {
       battle.state = 'sent';
