@@ -12,7 +12,7 @@
 #include "runtime/common/whole_file.h"
 #include "runtime/frontend/viewport.h"
 
-PlayerPrefs prefs_defaults(void) { return PlayerPrefs{PREFS_VOLUME_MAX, 0, 0, 0}; }
+PlayerPrefs prefs_defaults(void) { return PlayerPrefs{PREFS_VOLUME_MAX, 0, 0, 0, {}, {}}; }
 
 int32_t prefs_path(const char *xdg_config_home, const char *home, char *path, size_t size) {
     int n = -1;

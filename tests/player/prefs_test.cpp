@@ -85,7 +85,7 @@ TEST(PlayerPrefs, WrittenFileReadsBackAndMissingFileGivesDefaults) {
     EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), 0) << message;
     const PlayerPrefs defaults = prefs_defaults();
     EXPECT_EQ(memcmp(&back, &defaults, sizeof back), 0);
-    const PlayerPrefs p{70, 1, 4, 1};
+    const PlayerPrefs p{70, 1, 4, 1, {}, {}};
     ASSERT_EQ(prefs_save(path.c_str(), p, message, sizeof message), 1) << message;
     EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), 0) << message;
     EXPECT_EQ(memcmp(&back, &p, sizeof back), 0);
