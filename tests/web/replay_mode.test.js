@@ -1,6 +1,7 @@
-// A battle played in the page is recorded as a replay that talven-headless plays to the same end,
-// and ?replay= plays it in the page: to the recorded score at 16×, paused, and seeking back and
-// forth through its snapshots to the native runner's pictures.
+// A battle played in the page is recorded as a replay (and, not joined to the world ranking, sent
+// nowhere) that talven-headless plays to the same end, and ?replay= plays it in the page: to the
+// recorded score at 16×, paused, and seeking back and forth through its snapshots to the native
+// runner's pictures. A file that cannot be had or is no replay is refused with its reason.
 'use strict';
 const {test, after} = require('node:test');
 const assert = require('node:assert/strict');
@@ -47,6 +48,10 @@ test('a battle in the page is a replay that plays to the same end natively and i
   server = await web.serve(site);
   context = await web.launch();
   const page = await web.firstPage(context);
+  const asked = [];
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname.startsWith('/api/')) asked.push(request.url());
+  });
   const play = new Play(page);
   await play.open(server.url);
   await play.run(20);
@@ -63,6 +68,9 @@ test('a battle in the page is a replay that plays to the same end natively and i
   const bytes = Buffer.from(await page.evaluate(() => Array.from(window.talven.lastReplay() ?? [])));
   assert.ok(bytes.length > 60, 'the finished battle left a replay');
   fs.writeFileSync(path.join(site, 'battle.replay'), bytes);
+  // Not joined to the world ranking: the battle was recorded, but nothing was sent anywhere.
+  assert.deepEqual(asked, []);
+  assert.equal((await web.state(page)).ranking.joined, null);
 
   // The native runner plays it to the page's score.
   const dir = web.scratch('native');
@@ -119,4 +127,33 @@ test('a battle in the page is a replay that plays to the same end natively and i
   web.assertSamePicture(await pictureAt(1), shot(1), 'seeking back to the first frame');
   web.assertSamePicture(await pictureAt(frames), shot(frames), 'seeking on to the end');
   assert.equal((await watcher.evaluate(() => window.talven.state())).matched, 1);
+});
+
+test('replay mode refuses a missing, foreign or damaged file with its reason', async () => {
+  const site = web.scratch('site-bad');
+  fs.cpSync(process.env.TALVEN_SITE, site, {recursive: true});
+  const foreign = fs.readFileSync(path.join(process.env.TALVEN_SITE, 'talven.wasm')).subarray(0, 64);
+  fs.writeFileSync(path.join(site, 'foreign.replay'), foreign);
+  // A replay's magic and format, then nothing that adds up.
+  fs.writeFileSync(path.join(site, 'cut.replay'), Buffer.from('TLVRPLAY\x01\x00\x05', 'latin1'));
+  const bad = await web.serve(site);
+  const browser = await web.launch();
+  try {
+    const cases = [
+      {file: 'missing.replay', says: /could not be fetched: the server answered 404/},
+      {file: 'foreign.replay', says: /not a replay this game can play: not a replay file/},
+      {file: 'cut.replay', says: /not a replay this game can play: .*(cut short|damaged)/},
+    ];
+    for (const c of cases) {
+      const page = await browser.newPage();
+      await page.goto(`${bad.url}?replay=${c.file}`);
+      await web.until(page, () => document.documentElement.dataset.ready === 'replay-failed', null, c.file);
+      assert.match(await page.textContent('#notice'), c.says, c.file);
+      assert.equal(await page.isHidden('#watch'), true, `${c.file}: no controls for a replay that is not there`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    await bad.stop();
+  }
 });
