@@ -27,11 +27,7 @@ static struct tm *fixed_calendar(const time_t *when) {
 
 void fuzz_reset_game(void) {
     rt_reset();
-    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
-        const StateEntry &e = STATE_TABLE[i];
-        if (e.owner == STATE_MODULE && e.kind != STATE_WIRING)
-            memset(e.address, 0, e.size);
-    }
+    state_reset_module();
     g_save_clock = fixed_clock;
     g_save_localtime = fixed_calendar;
     rt_set_recording(0);

@@ -3,10 +3,10 @@
 #include "game/battle/battle.h"
 #include "game/host/zol.h"
 #include "game/state/arith.h"
+#include "game/state/state.h"
 
 BattleBlock g_battle;
 
-constexpr int32_t LEVEL_MAX = 15;
 constexpr int32_t LEVEL_FRAMES = 2500;
 
 void reset_battle(void) {

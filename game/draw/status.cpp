@@ -2,8 +2,6 @@
 #include "game/draw/text.h"
 #include "game/state/state.h"
 
-constexpr uint32_t SCORE_MAX = 99999999;
-
 void draw_status(void) {
     if (g_score > SCORE_MAX) {
         g_score = SCORE_MAX;

@@ -15,6 +15,9 @@ extern int32_t g_demo_size;   // its size in bytes as the host reported it
 extern uint32_t g_score;
 extern uint32_t g_hiscore;
 
+constexpr uint32_t SCORE_MAX = 99999999; // the most the status line's eight digits show
+constexpr int32_t LEVEL_MAX = 15;        // the last level (shown as 16)
+
 // The settings and ranking records, the memory images of CONFIG.DAT and SCORE.DAT's rows.
 struct Config {
     int32_t sound;

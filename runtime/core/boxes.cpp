@@ -32,21 +32,29 @@ template <typename Pixel> void outline_box(Pixel *layer, Corners b, uint8_t c) {
 } // namespace
 
 extern "C" void zol_boxSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
-    core_note(RT_OP_BOXSP, 0, x1, y1, x2, y2, c);
+    if (!core_output(RT_OP_BOXSP, x1, y1, x2, y2, c)) {
+        return;
+    }
     outline_box(g_core.sprites, order(x1, y1, x2, y2), colour_index(c));
 }
 
 extern "C" void zol_boxfSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
-    core_note(RT_OP_BOXFSP, 0, x1, y1, x2, y2, c);
+    if (!core_output(RT_OP_BOXFSP, x1, y1, x2, y2, c)) {
+        return;
+    }
     fill_box(g_core.sprites, order(x1, y1, x2, y2), colour_index(c));
 }
 
 extern "C" void zol_boxBG(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
-    core_note(RT_OP_BOXBG, 0, x1, y1, x2, y2, c);
+    if (!core_output(RT_OP_BOXBG, x1, y1, x2, y2, c)) {
+        return;
+    }
     outline_box(g_core.background, order(x1, y1, x2, y2), colour_index(c));
 }
 
 extern "C" void zol_boxfBG(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
-    core_note(RT_OP_BOXFBG, 0, x1, y1, x2, y2, c);
+    if (!core_output(RT_OP_BOXFBG, x1, y1, x2, y2, c)) {
+        return;
+    }
     fill_box(g_core.background, order(x1, y1, x2, y2), colour_index(c));
 }

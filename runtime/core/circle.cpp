@@ -61,7 +61,9 @@ void trace_arc(const Mirror &m, int64_t r, uint8_t c) {
 } // namespace
 
 extern "C" void zol_circleSP(int32_t x, int32_t y, int32_t r, int32_t c) {
-    core_note(RT_OP_CIRCLESP, 0, x, y, r, c);
+    if (!core_output(RT_OP_CIRCLESP, x, y, r, c)) {
+        return;
+    }
     if (r < 0) {
         return;
     }

@@ -32,6 +32,7 @@ struct CoreState {
     int32_t started, ended, paused;
     uint32_t frame_index;
 
+    int32_t output_off; // drawing and sound operations return at once (rt_set_output)
     int32_t recording;
     int32_t draws;
     std::vector<RtCall> calls;
@@ -48,6 +49,13 @@ template <typename... Args> inline void core_note(RtOp op, int32_t result, Args.
     }
     const int32_t list[] = {0, static_cast<int32_t>(args)...};
     core_record_call(op, result, list + 1, static_cast<int32_t>(sizeof...(args)));
+}
+
+// Notes one drawing or sound call; false when output is off, and the call is then done: it
+// changes nothing, so the module's calls, draws and the state they read run the same way.
+template <typename... Args> inline bool core_output(RtOp op, Args... args) {
+    core_note(op, 0, args...);
+    return !g_core.output_off;
 }
 
 void core_latch_touch(void);

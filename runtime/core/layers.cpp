@@ -39,12 +39,16 @@ void rt_compose_rgb(uint8_t *rgb) {
 }
 
 extern "C" void zol_clear(int32_t c) {
-    core_note(RT_OP_CLEAR, 0, c);
+    if (!core_output(RT_OP_CLEAR, c)) {
+        return;
+    }
     std::memset(g_core.background, colour_index(c), sizeof g_core.background);
 }
 
 extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
-    core_note(RT_OP_PIXELSP, 0, x, y, c);
+    if (!core_output(RT_OP_PIXELSP, x, y, c)) {
+        return;
+    }
     if (x >= 0 && x < RT_SCREEN_W && y >= 0 && y < RT_SCREEN_H) {
         g_core.sprites[y * RT_SCREEN_W + x] = colour_index(c);
     }

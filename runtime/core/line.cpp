@@ -52,7 +52,9 @@ void trace(Axis a, Axis b, uint8_t c) {
 } // namespace
 
 extern "C" void zol_lineSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t c) {
-    core_note(RT_OP_LINESP, 0, x1, y1, x2, y2, c);
+    if (!core_output(RT_OP_LINESP, x1, y1, x2, y2, c)) {
+        return;
+    }
     const int64_t dx = int64_t{x2} - x1;
     const int64_t dy = int64_t{y2} - y1;
     const Axis x = {x1, dx, RT_SCREEN_W, 1};

@@ -27,8 +27,14 @@ void rt_reset(void) {
     g_core.calls.clear();
 }
 
+void rt_set_output(int32_t on) { g_core.output_off = !on; }
+
+int32_t rt_output(void) { return !g_core.output_off; }
+
 void rt_begin_frame(void) {
-    clear_sprites();
+    if (!g_core.output_off) { // with output off nothing is drawn there
+        clear_sprites();
+    }
     g_core.calls.clear();
     g_core.draws = 0;
     core_latch_touch();

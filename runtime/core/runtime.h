@@ -65,6 +65,11 @@ const uint8_t *rt_palette(void);
 void rt_set_demo(const uint8_t *data, int32_t size); // data slot 0; null for none (not copied)
 void rt_set_sound(const RtSound *sound);             // copied; null for none
 int32_t rt_muted(void);                              // 1 after zol_setmute(non-zero), 0 after zol_setmute(0)
+// Output on (the default) or off: off, every drawing and sound operation returns at once (and is
+// still recorded), while touch, random numbers, trigonometry, data and pause work as ever, so the
+// module runs the very same frames without a picture or a sound, as a replay's verifier wants.
+void rt_set_output(int32_t on);
+int32_t rt_output(void);
 
 // --- Driving a module -----------------------------------------------------
 void rt_set_touch(int32_t pressed, int32_t x, int32_t y); // the panel from the next frame on, until set again

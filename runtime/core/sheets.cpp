@@ -52,21 +52,29 @@ template <typename Pixel> void copy_opaque(Pixel *layer, const Copy &c) {
 } // namespace
 
 extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
-    core_note(RT_OP_PUTSP, 0, bank, u, v, w, h, x, y);
+    if (!core_output(RT_OP_PUTSP, bank, u, v, w, h, x, y)) {
+        return;
+    }
     keyed_copy().sprite(g_core.sprites, clip_copy(bank, u, v, w, h, x, y));
 }
 
 extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {
-    core_note(RT_OP_PUTSPM, 0, bank, u, v, w, h, x, y, m);
+    if (!core_output(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m)) {
+        return;
+    }
     keyed_copy().masked(g_core.sprites, clip_copy(bank, u, v, w, h, x, y), colour_index(m));
 }
 
 extern "C" void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
-    core_note(RT_OP_PUTBG, 0, bank, u, v, w, h, x, y);
+    if (!core_output(RT_OP_PUTBG, bank, u, v, w, h, x, y)) {
+        return;
+    }
     copy_opaque(g_core.background, clip_copy(bank, u, v, w, h, x, y));
 }
 
 extern "C" void zol_putBG2(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
-    core_note(RT_OP_PUTBG2, 0, bank, u, v, w, h, x, y);
+    if (!core_output(RT_OP_PUTBG2, bank, u, v, w, h, x, y)) {
+        return;
+    }
     keyed_copy().bytes(g_core.background, clip_copy(bank, u, v, w, h, x, y));
 }

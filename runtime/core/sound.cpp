@@ -8,28 +8,36 @@ int32_t rt_muted(void) { return g_core.muted; }
 
 // Effect numbers are passed on unchecked; the audio layer ignores unknown ones.
 extern "C" void zol_eff(int32_t n) {
-    core_note(RT_OP_EFF, 0, n);
+    if (!core_output(RT_OP_EFF, n)) {
+        return;
+    }
     if (g_core.sound.eff) {
         g_core.sound.eff(g_core.sound.user, n);
     }
 }
 
 extern "C" void zol_effstopA(void) {
-    core_note(RT_OP_EFFSTOPA, 0);
+    if (!core_output(RT_OP_EFFSTOPA)) {
+        return;
+    }
     if (g_core.sound.stop_all) {
         g_core.sound.stop_all(g_core.sound.user);
     }
 }
 
 extern "C" void zol_bstop(void) {
-    core_note(RT_OP_BSTOP, 0);
+    if (!core_output(RT_OP_BSTOP)) {
+        return;
+    }
     if (g_core.sound.stop_music) {
         g_core.sound.stop_music(g_core.sound.user);
     }
 }
 
 extern "C" void zol_setmute(int32_t m) {
-    core_note(RT_OP_SETMUTE, 0, m);
+    if (!core_output(RT_OP_SETMUTE, m)) {
+        return;
+    }
     g_core.muted = m != 0;
     if (g_core.sound.set_mute) {
         g_core.sound.set_mute(g_core.sound.user, g_core.muted);

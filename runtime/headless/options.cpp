@@ -25,6 +25,9 @@ const char *headless_usage(void) {
            "                        summary then gives no calls hash\n"
            "  --record-replay FILE  write the run's first finished battle as a replay, as the desktop\n"
            "                        player keeps them\n"
+           "  --verify FILE         play the replay again without drawing or sound, as the ranking\n"
+           "                        server does, and print whether it is verified or refused and why;\n"
+           "                        exits 0 when verified, 2 when refused (takes no other option)\n"
            "  --version             the game version, which replays must match\n"
            "  --help                this text\n"
            "Frame 0 is the first frame after the start. Prints one summary line; exits 2 on an error.\n";
@@ -45,8 +48,16 @@ static bool split_numbers(const std::string &arg, int count, int32_t *numbers, s
 
 bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::string *error) {
     // Options that take a path, then the rest, each in the one command-line form.
-    std::string *const paths[] = {
-        &o->script, &o->demo, &o->data_dir, &o->score, &o->config, &o->assets, &o->wav, &o->replay, &o->record_replay};
+    std::string *const paths[] = {&o->script,
+                                  &o->demo,
+                                  &o->data_dir,
+                                  &o->score,
+                                  &o->config,
+                                  &o->assets,
+                                  &o->wav,
+                                  &o->replay,
+                                  &o->record_replay,
+                                  &o->verify};
     static const OptionName kNames[] = {
         {"--script", 1},
         {"--demo", 1},
@@ -57,6 +68,7 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
         {"--wav", 1},
         {"--replay", 1},
         {"--record-replay", 1},
+        {"--verify", 1},
         {"--frames", 1},
         {"--png", 1},
         {"--gif", 1},
@@ -106,6 +118,10 @@ bool parse_options(int argc, const char *const *argv, HeadlessOptions *o, std::s
         } else {
             o->version = true;
         }
+    }
+    if (!o->verify.empty() && argc != 3) {
+        *error = "--verify takes a replay and no other option";
+        return false;
     }
     return true;
 }

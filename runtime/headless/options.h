@@ -26,6 +26,7 @@ struct HeadlessOptions {
     std::string wav;
     std::string replay;        // a replay to play instead of a script
     std::string record_replay; // where the run's first finished battle is written as a replay
+    std::string verify;        // a replay to verify, on its own: no other option goes with it
     bool hash = true;          // record and hash every host call for the summary (--no-hash: not)
     bool help = false;
     bool version = false;

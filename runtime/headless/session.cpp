@@ -274,6 +274,8 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
             recorder_before_frame(&recorder, in.pressed, in.x, in.y);
         }
         int32_t running = play_frame(&play, in);
+        if (replaying)
+            playback_after_frame(&playback);
         if (!o.record_replay.empty() && !recorded)
             recorded = recorder_after_frame(&recorder, (int64_t)time(nullptr)) != 0;
         if (replaying && f + 1 == (int32_t)replay.frames.size()) // the replay's last frame has run

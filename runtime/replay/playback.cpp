@@ -7,6 +7,7 @@
 void playback_begin(ReplayPlayback *pb, const Replay *replay) {
     pb->replay = replay;
     pb->next = 0;
+    pb->left_battle = 0;
     // The panel of the hand-over frame, latched as the live game latched it, so the first
     // battle frame reads the same movement.
     rt_set_touch(replay->before.pressed, replay->before.x, replay->before.y);
@@ -21,6 +22,13 @@ int32_t playback_next(ReplayPlayback *pb, ReplayFrame *frame) {
     return 1;
 }
 
+void playback_after_frame(ReplayPlayback *pb) {
+    GameView view;
+    read_game_view(&view);
+    if (pb->left_battle == 0 && (view.scene != SCENE_BATTLE || rt_ended()))
+        pb->left_battle = pb->next;
+}
+
 int32_t playback_step(ReplayPlayback *pb) {
     ReplayFrame f;
     if (rt_ended() || !playback_next(pb, &f))
@@ -28,13 +36,20 @@ int32_t playback_step(ReplayPlayback *pb) {
     if (f.pause)
         rt_request_pause();
     rt_set_touch(f.pressed, f.x, f.y);
-    return rt_frame();
+    const int32_t running = rt_frame();
+    playback_after_frame(pb);
+    return running;
 }
 
 int32_t playback_matches(const ReplayPlayback *pb, std::string *error) {
     GameView view;
     read_game_view(&view);
     const Replay &r = *pb->replay;
+    if (pb->left_battle != 0 && pb->left_battle < r.frames.size()) {
+        *error = "the battle ended on frame " + std::to_string(pb->left_battle) + " of the replay's " +
+                 std::to_string(r.frames.size());
+        return 0;
+    }
     if (pb->next == r.frames.size() && view.scene == SCENE_RESULT && view.score == r.score && view.level == r.level) {
         return 1;
     }

@@ -58,15 +58,19 @@ int32_t recorder_after_frame(ReplayRecorder *rec, int64_t now);
 struct ReplayPlayback {
     const Replay *replay = nullptr;
     size_t next = 0;
+    size_t left_battle = 0; // frames run when the battle scene was first left; 0 while it has not
 };
 
 // Call after rt_start, with saved files switched off (set_save_folder(nullptr)).
 void playback_begin(ReplayPlayback *pb, const Replay *replay);
 // The next frame's panel and pause, for a host that runs the frame itself; 0 after the last.
 int32_t playback_next(ReplayPlayback *pb, ReplayFrame *frame);
+// After each frame a host ran itself: notes when the battle ended, which must be its last frame.
+void playback_after_frame(ReplayPlayback *pb);
 // Runs the next frame; 0 when every frame has run (or the module has ended).
 int32_t playback_step(ReplayPlayback *pb);
-// After the last frame: 1 when the game ended as recorded; else 0 with a one-line reason.
+// After the last frame: 1 when the game ended as recorded, on the replay's last frame and not
+// before; else 0 with a one-line reason.
 int32_t playback_matches(const ReplayPlayback *pb, std::string *error);
 
 constexpr size_t REPLAY_KEEP_LAST = 20; // the newest replays kept in a folder

@@ -1,6 +1,7 @@
 // The replay file: a fixed header, the frames as runs of equal panels with moves coded small, a checksum.
 #include <stdio.h>
 #include <string.h>
+#include "game/state/state.h"
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/replay/crc32.h"
@@ -164,9 +165,32 @@ bool replay_decode(const uint8_t *data, size_t size, Replay *replay, std::string
     r.score = in.u32();
     r.level = static_cast<int32_t>(in.u32());
     const uint32_t frames = in.u32();
-    if (!in.ok || r.before.pressed > 1 || frames > REPLAY_FRAMES_MAX) {
+    if (!in.ok) {
         *error = "the replay is damaged (bad header)";
         return false;
+    }
+    // Values no game could have recorded: refused, so nothing downstream meets them.
+    const struct {
+        const char *name;
+        int64_t value, low, high;
+    } ranges[] = {
+        {"sound", r.start.sound, 0, 1},
+        {"input", r.start.input, 0, 1},
+        {"guide", r.start.guide, 0, 1},
+        {"quick retry", r.start.quick_retry, 0, 1},
+        {"high score", r.start.hiscore, 0, SCORE_MAX},
+        {"pressed", r.before.pressed, 0, 1},
+        {"recorded at", r.recorded_at, 0, INT64_MAX},
+        {"score", r.score, 0, SCORE_MAX},
+        {"level", r.level, 0, LEVEL_MAX},
+        {"frames", frames, 1, REPLAY_FRAMES_MAX},
+    };
+    for (const auto &f : ranges) {
+        if (f.value < f.low || f.value > f.high) {
+            *error = std::string("the replay's header is impossible: ") + f.name + " " + std::to_string(f.value) +
+                     " (from " + std::to_string(f.low) + " to " + std::to_string(f.high) + ")";
+            return false;
+        }
     }
     r.frames.reserve(frames);
     int32_t x = r.before.x, y = r.before.y;

@@ -1,5 +1,6 @@
 // The state table: each global of every module folder and each member of the runtime core's machine state.
 #include "runtime/snapshot/state_table.h"
+#include <string.h>
 #include "game/battle/battle.h"
 #include "game/front/front.h"
 #include "game/save/save.h"
@@ -65,9 +66,19 @@ const StateEntry STATE_TABLE[] = {
     CORE_STATE(ended, STATE_SAVED),
     CORE_STATE(paused, STATE_SAVED),
     CORE_STATE(frame_index, STATE_SAVED),
-    CORE_STATE(recording, STATE_WIRING), // a front end's choice
-    CORE_STATE(draws, STATE_WIRING),     // the last frame's record, emptied as every frame begins
+    CORE_STATE(output_off, STATE_WIRING), // a front end's choice, as recording is
+    CORE_STATE(recording, STATE_WIRING),  // a front end's choice
+    CORE_STATE(draws, STATE_WIRING),      // the last frame's record, emptied as every frame begins
     CORE_STATE(calls, STATE_WIRING),
 };
 
 const size_t STATE_TABLE_SIZE = sizeof STATE_TABLE / sizeof STATE_TABLE[0];
+
+void state_reset_module(void) {
+    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
+        const StateEntry &e = STATE_TABLE[i];
+        if (e.owner == STATE_MODULE && e.kind != STATE_WIRING) {
+            memset(e.address, 0, e.size);
+        }
+    }
+}

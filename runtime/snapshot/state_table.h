@@ -22,6 +22,9 @@ struct StateEntry {
 extern const StateEntry STATE_TABLE[];
 extern const size_t STATE_TABLE_SIZE;
 
+// Every global of the module but its wiring back to zero, as when the module is loaded.
+void state_reset_module(void);
+
 // Bytes of STATE_DEMO_POINTER in a snapshot: offset (-1 for none), size and
 // FNV-1a hash of the slot it points into.
 constexpr uint32_t STATE_DEMO_POINTER_BYTES = 16;

@@ -208,5 +208,7 @@ score=${score%.replay}
 summary=$("$headless" --replay "$kept") || fail "the headless runner refused the player's replay"
 grep -q ", score $score, .*replay as recorded\$" <<<"$summary" ||
     fail "the player's replay did not play the same in the headless runner: $summary"
+verdict=$("$headless" --verify "$kept") || fail "the verifier refused the player's replay: $verdict"
+grep -q "^verified: score ${score}0, " <<<"$verdict" || fail "the player's replay verified with another score: $verdict"
 
 echo "player window test: full screen shows the whole picture and comes back exactly, a large scale is lowered, F9 captures, the working directory is kept"

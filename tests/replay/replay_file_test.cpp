@@ -135,3 +135,52 @@ TEST(ReplayFile, PipesAreNotWaitedOnAndLinksNotWrittenThrough) {
     struct stat st;
     EXPECT_EQ(lstat((scratch.path() + "/elsewhere").c_str(), &st), -1) << "nothing written through the link";
 }
+
+// Every header field a game could not have recorded, resealed so that only its range refuses it.
+TEST(ReplayFile, ImpossibleHeaderValuesAreRefusedAndNamed) {
+    const std::vector<uint8_t> good = replay_encode(sample());
+    const size_t settings_at = 8 + 2 + 1 + strlen(replay_game_version());
+    auto patched = [&](size_t at, size_t width, uint64_t value) {
+        std::vector<uint8_t> bytes = good;
+        for (size_t i = 0; i < width; ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        return resealed(bytes);
+    };
+    struct Case {
+        const char *field;
+        size_t at, width;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"sound 2", settings_at, 4, 2},
+        {"sound -1", settings_at, 4, 0xFFFFFFFF},
+        {"input -1", settings_at + 4, 4, 0xFFFFFFFF},
+        {"input 2", settings_at + 4, 4, 2},
+        {"guide 7", settings_at + 8, 4, 7},
+        {"quick retry 9", settings_at + 12, 4, 9},
+        {"high score 100000000", settings_at + 16, 4, 100000000},
+        {"pressed 2", settings_at + 20, 1, 2},
+        {"recorded at -1", settings_at + 29, 8, UINT64_MAX},
+        {"score 100000000", settings_at + 37, 4, 100000000},
+        {"level 16", settings_at + 41, 4, 16},
+        {"level -1", settings_at + 41, 4, 0xFFFFFFFF},
+        {"frames 0", settings_at + 45, 4, 0},
+        {"frames 16777217", settings_at + 45, 4, REPLAY_FRAMES_MAX + 1},
+    };
+    for (const Case &c : cases) {
+        const std::vector<uint8_t> bytes = patched(c.at, c.width, c.value);
+        Replay back;
+        std::string why;
+        EXPECT_FALSE(replay_decode(bytes.data(), bytes.size(), &back, &why)) << c.field;
+        EXPECT_NE(why.find(std::string("impossible: ") + c.field + " "), std::string::npos) << c.field << ": " << why;
+    }
+    // The highest values a game can record still read.
+    Replay top = sample();
+    top.start.hiscore = 99999999;
+    top.score = 99999999;
+    top.level = 15;
+    const std::vector<uint8_t> bytes = replay_encode(top);
+    Replay back;
+    std::string why;
+    EXPECT_TRUE(replay_decode(bytes.data(), bytes.size(), &back, &why)) << why;
+}

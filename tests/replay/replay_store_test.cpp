@@ -72,6 +72,7 @@ TEST(ReplayStore, TwoReplaysWithinASecondBothStay) {
     Replay r;
     r.game_version = replay_game_version();
     r.score = 70;
+    r.frames.push_back(ReplayFrame{}); // a battle lasts a frame at least
     std::string first, second, why;
     ASSERT_TRUE(replay_store(scratch.path(), r, at_second(5), &first, &why)) << why;
     ASSERT_TRUE(replay_store(scratch.path(), r, at_second(5), &second, &why)) << why;

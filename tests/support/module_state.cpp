@@ -26,12 +26,7 @@ struct tm *fixed_test_calendar(const time_t *when) {
 
 // Every global the state table lists for the module, but the clock hooks set below.
 void reset_module_state(void) {
-    for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
-        const StateEntry &e = STATE_TABLE[i];
-        if (e.owner == STATE_MODULE && e.kind != STATE_WIRING) {
-            std::memset(e.address, 0, e.size);
-        }
-    }
+    state_reset_module();
     g_save_clock = fixed_test_clock;
     g_save_localtime = fixed_test_calendar;
 }
