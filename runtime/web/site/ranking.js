@@ -19,6 +19,8 @@ const nameField = document.getElementById('ranking-name');
 const joined = document.getElementById('ranking-joined');
 const me = document.getElementById('ranking-me');
 const leaveButton = document.getElementById('ranking-leave');
+const renameForm = document.getElementById('ranking-rename');
+const newNameField = document.getElementById('ranking-new-name');
 const list = document.getElementById('ranking-battles');
 const note = document.getElementById('ranking-note');
 const boardsLink = document.getElementById('ranking-boards');
@@ -159,6 +161,10 @@ export const ranking = {
       this.join(nameField.value);
     });
     leaveButton.addEventListener('click', () => this.leave());
+    renameForm.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.rename(newNameField.value);
+    });
     window.addEventListener('online', () => this.pump());
     panel.hidden = false;
     this.render();
@@ -175,12 +181,17 @@ export const ranking = {
     note.textContent = text;
   },
 
-  async join(typed) {
+  // The name as the ranking takes it, or null (said) when it cannot be one.
+  nameOf(typed) {
     const name = typed.trim().toUpperCase();
-    if (!NAME_RULE.test(name)) {
-      this.say('A name is 3 to 12 letters, digits, spaces, dots or dashes.');
-      return;
-    }
+    if (NAME_RULE.test(name)) return name;
+    this.say('A name is 3 to 12 letters, digits, spaces, dots or dashes.');
+    return null;
+  },
+
+  async join(typed) {
+    const name = this.nameOf(typed);
+    if (!name) return;
     this.say('Joining...');
     let answer;
     try {
@@ -200,6 +211,30 @@ export const ranking = {
     this.say('');
     this.render();
     this.pump(); // battles kept from before a lost token go out under the new name
+  },
+
+  // A new name for the same player: their battles stay theirs.
+  async rename(typed) {
+    const name = this.nameOf(typed);
+    if (!name || !this.account) return;
+    let answer;
+    try {
+      answer = await call('PATCH', `/players/${encodeURIComponent(this.account.id)}`,
+        {json: {name}, token: this.account.token});
+    } catch (error) {
+      this.say('The ranking cannot be reached; try again when the network is back.');
+      return;
+    }
+    if (answer.status !== 200) {
+      this.say(answer.status === 409 ? `${name} is taken; choose another name.` :
+        answer.body.error || `The ranking refused (${answer.status}).`);
+      return;
+    }
+    this.account = {...this.account, name: answer.body.name || name};
+    await store.setAccount(this.account);
+    newNameField.value = '';
+    this.say(`Renamed to ${this.account.name}.`);
+    this.render();
   },
 
   // Forgets the name on this device; battles not sent yet are dropped with it.
