@@ -1,0 +1,218 @@
+// The desktop player's sender against a real talven-ranking on 127.0.0.1 with a fresh SQLite file:
+// it joins, delivers replays recorded by talven-headless, which the server verifies to their
+// recorded score; the same battle again is refused and leaves the outbox; a new name renames the
+// player; the token stays in the 0600 account file and never in what the sender says.
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include "runtime/replay/replay.h"
+#include "runtime/sender/account.h"
+#include "runtime/sender/http_call.h"
+#include "runtime/sender/outbox.h"
+#include "runtime/sender/sender.h"
+#include "tests/support/scratch_dir.h"
+
+extern char **environ;
+
+namespace {
+
+using nlohmann::json;
+
+// talven-ranking in its own process, stopped with SIGTERM (then SIGKILL) when the test ends.
+class RankingServer {
+public:
+    explicit RankingServer(const std::string &dir) {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string db = "sqlite:" + dir + "/ranking.db";
+        std::vector<std::string> args = {TALVEN_RANKING_BIN, "--db", db, "--listen", "127.0.0.1:0"};
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, TALVEN_RANKING_BIN, &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // Its first lines say where it listens.
+        std::string said;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0)
+                continue;
+            char buf[512];
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            said.append(buf, static_cast<size_t>(n));
+            const size_t at = said.find("http://127.0.0.1:");
+            if (at != std::string::npos && said.find_first_not_of("0123456789", at + 17) != std::string::npos) {
+                const size_t end = said.find_first_not_of("0123456789", at + 17);
+                url_ = said.substr(at, end - at);
+                break;
+            }
+        }
+        said_ = said;
+        out_ = out[0];
+    }
+    ~RankingServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
+        }
+        if (out_ >= 0)
+            close(out_);
+    }
+    const std::string &url() const { return url_; }
+    const std::string &said() const { return said_; }
+
+    json get(const std::string &path) const {
+        HttpRequest r;
+        r.url = url_ + "/api/v1" + path;
+        const HttpAnswer a = http_call(r, nullptr);
+        return a.status == 200 ? json::parse(a.body, nullptr, false) : json();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string url_, said_;
+};
+
+// A battle played by talven-headless from the sound choice, steered by `battle` (script lines).
+std::vector<uint8_t> recorded_battle(const std::string &dir, const std::string &battle) {
+    const std::string script = dir + "/battle.txt", replay = dir + "/battle.replay";
+    std::ofstream(script) << "20 up\ntap 97 176\n300 up\ntap 120 100\n200 up\ntap 120 165\n" << battle << "6000 up\n";
+    const std::string command = std::string(TALVEN_HEADLESS_BIN) + " --script " + script + " --data-dir " + dir +
+                                "/headless-data --record-replay " + replay + " >/dev/null";
+    if (system(command.c_str()) != 0)
+        return {};
+    std::ifstream in(replay, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The run the sender named in its note, once the server has verified or refused it.
+json settled_run(const RankingServer &server, const std::string &note) {
+    const size_t at = note.rfind("run ");
+    if (at == std::string::npos)
+        return json();
+    const std::string id = note.substr(at + 4);
+    for (int i = 0; i < 300; ++i) {
+        json run = server.get("/runs/" + id);
+        if (run.is_object() && run.value("status", "") != "queued")
+            return run;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return json();
+}
+
+std::string all(const std::vector<std::string> &notes) {
+    std::string out;
+    for (const std::string &n : notes)
+        out += n + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(SenderServer, JoinsDeliversAndIsVerified) {
+    ScratchDir scratch("talven-sender-server");
+    ASSERT_TRUE(scratch.made());
+    RankingServer server(scratch.path());
+    ASSERT_FALSE(server.url().empty()) << server.said();
+    const std::string data = scratch.path() + "/data";
+    const std::vector<uint8_t> first = recorded_battle(scratch.path(), "");
+    ASSERT_FALSE(first.empty());
+    Replay replay;
+    std::string why;
+    ASSERT_TRUE(replay_decode(first.data(), first.size(), &replay, &why)) << why;
+
+    SenderState state;
+    state.config = SenderConfig{server.url(), "SEA WOLF", data};
+    ASSERT_TRUE(outbox_add(sender_outbox_dir(data), "talven-20261225-101500-score-1.replay", first, &why)) << why;
+    ASSERT_EQ(sender_pass(&state, nullptr), SENDER_DONE) << all(state.notes);
+    EXPECT_TRUE(outbox_list(sender_outbox_dir(data)).empty());
+
+    // The account: private, and its token never in a note.
+    RankingAccount account;
+    ASSERT_TRUE(account_load(sender_account_path(data), &account, &why)) << why;
+    struct stat st {};
+    ASSERT_EQ(stat(sender_account_path(data).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(account.name, "SEA WOLF");
+    EXPECT_EQ(all(state.notes).find(account.token), std::string::npos);
+
+    ASSERT_FALSE(state.notes.empty());
+    const json run = settled_run(server, state.notes.back());
+    ASSERT_TRUE(run.is_object()) << all(state.notes);
+    EXPECT_EQ(run.value("status", ""), "verified") << run.dump();
+    EXPECT_EQ(run.value("score", 0u), replay.score);
+    EXPECT_EQ(run["player"].value("id", ""), account.id);
+
+    // The same battle again is refused for good: it leaves the outbox, nothing is retried.
+    state.notes.clear();
+    ASSERT_TRUE(outbox_add(sender_outbox_dir(data), "talven-20261225-101600-score-1.replay", first, &why)) << why;
+    EXPECT_EQ(sender_pass(&state, nullptr), SENDER_DONE) << all(state.notes);
+    EXPECT_TRUE(outbox_list(sender_outbox_dir(data)).empty());
+    EXPECT_NE(all(state.notes).find("refused"), std::string::npos) << all(state.notes);
+
+    // A new name renames the player on the next send.
+    const std::vector<uint8_t> second = recorded_battle(scratch.path(), "60 up\ntap 40 200\n60 up\ntap 200 200\n");
+    ASSERT_FALSE(second.empty());
+    state.notes.clear();
+    state.config.name = "SEA LION";
+    ASSERT_TRUE(outbox_add(sender_outbox_dir(data), "talven-20261225-101700-score-1.replay", second, &why)) << why;
+    EXPECT_EQ(sender_pass(&state, nullptr), SENDER_DONE) << all(state.notes);
+    const json renamed = settled_run(server, state.notes.back());
+    ASSERT_TRUE(renamed.is_object()) << all(state.notes);
+    EXPECT_EQ(renamed["player"].value("name", ""), "SEA LION");
+    EXPECT_EQ(renamed["player"].value("id", ""), account.id);
+}
+
+TEST(SenderServer, AnotherPlayersNameIsRefusedAndNothingIsSent) {
+    ScratchDir scratch("talven-sender-server");
+    ASSERT_TRUE(scratch.made());
+    RankingServer server(scratch.path());
+    ASSERT_FALSE(server.url().empty()) << server.said();
+    const std::vector<uint8_t> battle = recorded_battle(scratch.path(), "");
+    ASSERT_FALSE(battle.empty());
+    std::string why;
+    for (const char *who : {"first", "second"}) {
+        const std::string data = scratch.path() + "/" + who;
+        ASSERT_TRUE(outbox_add(sender_outbox_dir(data), "talven-20261225-101500-score-1.replay", battle, &why));
+        SenderState state;
+        state.config = SenderConfig{server.url(), "SEA WOLF", data};
+        const SenderPass pass = sender_pass(&state, nullptr);
+        if (std::string(who) == "first") {
+            EXPECT_EQ(pass, SENDER_DONE) << all(state.notes);
+        } else {
+            // The name is taken, whatever its case: the battle stays for another name.
+            EXPECT_EQ(pass, SENDER_GIVE_UP) << all(state.notes);
+            EXPECT_NE(all(state.notes).find("choose another ranking_name"), std::string::npos) << all(state.notes);
+            EXPECT_EQ(outbox_list(sender_outbox_dir(data)).size(), 1u);
+        }
+    }
+}
