@@ -3,6 +3,7 @@
 #include <string.h>
 #include "game/state/state.h"
 #include "runtime/common/output_file.h"
+#include "runtime/common/version.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/replay/crc32.h"
 #include "runtime/replay/replay.h"

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <unistd.h>
 #include "game/scene/scene.h"
+#include "runtime/common/version.h"
 #include "tests/libretro/core_fixture.h"
 
 namespace fs = std::filesystem;

@@ -406,7 +406,8 @@ function registerWorker() {
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (hadController) storage.settled().then(() => location.reload());
   });
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The worker caches only the wasm build this page runs.
+  navigator.serviceWorker.register(`sw.js?wasm=${WASM_FILE}`).catch(() => {});
 }
 
 async function startRealMode() {
