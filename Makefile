@@ -7,13 +7,14 @@ WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
 FUZZ_BUILD ?= build-fuzz
 SOAK_BUILD ?= build-soak
+DIST       ?= dist
 # Seconds each fuzz harness runs; frames the soak plays in all, in how many processes at once.
 FUZZ_SECONDS ?= 60
 SOAK_FRAMES  ?= 20000000
 SOAK_JOBS    ?= 2
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test test-asan fuzz-build fuzz soak bench play web web-serve web-bench clean
+.PHONY: all deps build test test-asan fuzz-build fuzz soak bench play web web-serve web-bench dist clean
 
 all: build
 
@@ -68,5 +69,11 @@ web-bench:
 play:
 	@bash runtime/sdl/play.sh $(BUILD)
 
+# The release into $(DIST)/: the Debian packages and the source tarball from the committed tree (HEAD),
+# and the web bundle from a fresh web build (docs/releasing.md).
+dist:
+	bash tools/install_deps.sh dist
+	bash tools/make_dist.sh $(DIST) $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(DIST)

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages that building (and, with "test", testing) needs, when they are
 # missing: with sudo when not root; when that is impossible, one message with the exact command.
-# Usage: install_deps.sh play|test
+# Usage: install_deps.sh play|test|dist
 set -euo pipefail
 
 # Configuring the tree needs the test and benchmark libraries too; the player's smoke test runs
@@ -12,7 +12,15 @@ packages+=(libcurl4-openssl-dev nlohmann-json3-dev)
 # Testing also needs: the browser and the web build's compiler, the libretro frontend, its header
 # and the software OpenGL it draws with under a virtual display, clang's fuzzer and sanitizer
 # runtime, and faketime for runs on other dates.
+# Making a release (and testing that) also needs Debian's packaging tools, lintian, the metadata
+# validators, man and the compressors of the web bundle.
+release_packages=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base bsdextrautils
+    brotli gzip git libx11-dev zlib1g-dev retroarch-dev emscripten node-acorn)
+if [ "${1:-play}" = dist ]; then
+    packages+=("${release_packages[@]}")
+fi
 if [ "${1:-play}" = test ]; then
+    packages+=("${release_packages[@]}")
     packages+=(xvfb xauth xdotool x11-utils libgmock-dev googletest
         emscripten node-acorn chromium
         retroarch retroarch-dev libgl1-mesa-dri
