@@ -3,8 +3,8 @@
 #include <string.h>
 #include <vector>
 #include "game/state/game_view.h"
-#include "runtime/common/version.h"
 #include "runtime/assets/assets.h"
+#include "runtime/common/version.h"
 #include "runtime/core/linked_module.h"
 #include "runtime/libretro/log.h"
 #include "runtime/libretro/picture.h"

@@ -34,7 +34,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     const uint64_t hash = fnv1a(RT_HASH_BASIS, frontend.frame.data(), frontend.frame.size() * sizeof frontend.frame[0]);
-    printf("%s %s: %d pictures of %ux%u, the last %016llx\n", info.library_name, info.library_version,
-           frontend.video_calls, frontend.width, frontend.height, static_cast<unsigned long long>(hash));
+    printf("%s %s: %d pictures of %ux%u, the last %016llx\n",
+           info.library_name,
+           info.library_version,
+           frontend.video_calls,
+           frontend.width,
+           frontend.height,
+           static_cast<unsigned long long>(hash));
     return 0;
 }

@@ -406,8 +406,11 @@ function registerWorker() {
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (hadController) storage.settled().then(() => location.reload());
   });
-  // The worker caches only the wasm build this page runs.
-  navigator.serviceWorker.register(`sw.js?wasm=${WASM_FILE}`).catch(() => {});
+  // The first visit's worker caches only the wasm build this page runs; a page that runs the other
+  // keeps the worker (a new one would reload the page), which caches that build once fetched.
+  navigator.serviceWorker.getRegistration()
+    .then((registered) => registered || navigator.serviceWorker.register(`sw.js?wasm=${WASM_FILE}`))
+    .catch(() => {});
 }
 
 async function startRealMode() {
