@@ -1,4 +1,4 @@
-// Which set of keyed-copy kernels the sheet copies use: the fastest the processor has, or the one
+// Which set of keyed-copy kernels the sheet copies and the shown frame use: the fastest the processor has, or the one
 // a test or benchmark asks for.
 #include "runtime/core/keyed_copy.h"
 
@@ -11,6 +11,7 @@ const KeyedCopy *built(RtCopyPath path) {
 #if TALVEN_COPY_X86
     case RT_COPY_SSE2: return &kSse2Copy;
     case RT_COPY_AVX2: return &kAvx2Copy;
+    case RT_COPY_AVX512: return &kAvx512Copy;
 #endif
 #if TALVEN_COPY_WASM
     case RT_COPY_WASM_SIMD: return &kWasmCopy;
@@ -21,9 +22,13 @@ const KeyedCopy *built(RtCopyPath path) {
 
 bool processor_has(RtCopyPath path) {
 #if TALVEN_COPY_X86
+    __builtin_cpu_init();
     if (path == RT_COPY_AVX2) {
-        __builtin_cpu_init();
         return __builtin_cpu_supports("avx2");
+    }
+    if (path == RT_COPY_AVX512) {
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl");
     }
 #endif
     (void)path;
@@ -68,6 +73,7 @@ const char *rt_copy_path_name(RtCopyPath path) {
     case RT_COPY_PLAIN: return "plain";
     case RT_COPY_SSE2: return "sse2";
     case RT_COPY_AVX2: return "avx2";
+    case RT_COPY_AVX512: return "avx512";
     case RT_COPY_WASM_SIMD: return "wasm-simd";
     default: return "unknown";
     }

@@ -18,16 +18,18 @@ struct Copy {
     int64_t w, h;
 };
 
-// The three keyed copies of one instruction set.
+// The three keyed copies of one instruction set, and the shown frame: the sprite layer keyed on
+// RT_SPRITE_EMPTY over the background, as palette indices.
 struct KeyedCopy {
     void (*sprite)(int16_t *layer, const Copy &c);            // sheet pixels where not 0
     void (*masked)(int16_t *layer, const Copy &c, uint8_t m); // colour m where the sheet is not 0
     void (*bytes)(uint8_t *layer, const Copy &c);             // sheet pixels where not 0, onto bytes
+    void (*shown)(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n);
 };
 
 extern const KeyedCopy kPlainCopy;
 #if TALVEN_COPY_X86
-extern const KeyedCopy kSse2Copy, kAvx2Copy;
+extern const KeyedCopy kSse2Copy, kAvx2Copy, kAvx512Copy;
 #endif
 #if TALVEN_COPY_WASM
 extern const KeyedCopy kWasmCopy;
@@ -37,7 +39,7 @@ extern const KeyedCopy kWasmCopy;
 const KeyedCopy &keyed_copy(void);
 
 // Drives a kernel over every row: steps of K::WIDE pixels with a last step that overlaps the one
-// before, rows narrower than that in two overlapping steps of K::HALF, and rows narrower still
+// before, rows narrower than that in one step of K::HALF or two overlapping ones, and rows narrower still
 // pixel by pixel. Overlap is harmless because a keyed copy puts the same value on a pixel however
 // often it runs there. The caller flattens this into a function of its instruction set.
 template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const Copy &c, const K &k) {
@@ -55,7 +57,9 @@ template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const
             }
         } else if (w >= K::HALF) {
             k.half(d, s);
-            k.half(d + w - K::HALF, s + w - K::HALF);
+            if (w > K::HALF) {
+                k.half(d + w - K::HALF, s + w - K::HALF);
+            }
         } else {
             for (int64_t i = 0; i < w; i++) {
                 k.one(d + i, s + i);
@@ -72,6 +76,13 @@ template <typename K> struct TwoHalves {
         static_cast<const K *>(this)->half(d + 8, s + 8);
     }
 };
+
+// The shown frame pixel by pixel: the plain kernel, and the vector kernels' last pixels.
+inline void shown_pixels(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t from, int64_t n) {
+    for (int64_t i = from; i < n; i++) {
+        out[i] = sprites[i] == RT_SPRITE_EMPTY ? background[i] : static_cast<uint8_t>(sprites[i]);
+    }
+}
 
 // The per-pixel rules every kernel's narrow rows fall back on.
 struct SpritePixel {

@@ -1,4 +1,4 @@
-// The keyed copies as plain loops: the reference every vector kernel must match, and the path
+// The keyed copies and the shown frame as plain loops: the reference every vector kernel must match, and the path
 // where no vector set is built or the processor has none.
 #include "runtime/core/keyed_copy.h"
 
@@ -19,7 +19,10 @@ template <bool Masked, typename Pixel> void copy_keyed(Pixel *layer, const Copy 
 void sprite(int16_t *layer, const Copy &c) { copy_keyed<false>(layer, c, 0); }
 void masked(int16_t *layer, const Copy &c, uint8_t m) { copy_keyed<true>(layer, c, m); }
 void bytes(uint8_t *layer, const Copy &c) { copy_keyed<false>(layer, c, 0); }
+void shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {
+    shown_pixels(out, sprites, background, 0, n);
+}
 
 } // namespace
 
-const KeyedCopy kPlainCopy = {sprite, masked, bytes};
+const KeyedCopy kPlainCopy = {sprite, masked, bytes, shown};

@@ -1,4 +1,4 @@
-// The keyed copies with WebAssembly SIMD, built into the web player where the compiler targets it.
+// The keyed copies and the shown frame with WebAssembly SIMD, built into the web player where the compiler targets it.
 #include "runtime/core/keyed_copy.h"
 
 #if TALVEN_COPY_WASM
@@ -43,8 +43,21 @@ void sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, WasmSprite{});
 void masked(int16_t *layer, const Copy &c, uint8_t m) { keyed_rows(layer, c, WasmMasked{{m}, {}}); }
 void bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, WasmBytes{}); }
 
+// Sixteen shown pixels a step: the sprite pixels narrowed to bytes, the background where empty.
+void shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {
+    const v128_t empty = wasm_i16x8_splat(RT_SPRITE_EMPTY), low = wasm_i16x8_splat(0xFF);
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const v128_t a = wasm_v128_load(sprites + i), b = wasm_v128_load(sprites + i + 8);
+        const v128_t clear = wasm_i8x16_narrow_i16x8(wasm_i16x8_eq(a, empty), wasm_i16x8_eq(b, empty));
+        const v128_t put = wasm_u8x16_narrow_i16x8(wasm_v128_and(a, low), wasm_v128_and(b, low));
+        wasm_v128_store(out + i, keep_or_put(clear, wasm_v128_load(background + i), put));
+    }
+    shown_pixels(out, sprites, background, i, n);
+}
+
 } // namespace
 
-const KeyedCopy kWasmCopy = {sprite, masked, bytes};
+const KeyedCopy kWasmCopy = {sprite, masked, bytes, shown};
 
 #endif

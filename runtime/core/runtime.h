@@ -88,14 +88,24 @@ const uint8_t *rt_background(void); // RT_SCREEN_H rows of RT_SCREEN_W indices
 const int16_t *rt_sprites(void);    // the same, RT_SPRITE_EMPTY where nothing was drawn
 void rt_compose(uint8_t *indices);  // shown frame as palette indices
 void rt_compose_rgb(uint8_t *rgb);  // shown frame as r, g, b bytes
+// The shown frame through a table of 32-bit pixels, one per palette index (RGBA bytes, XRGB words).
+void rt_compose_colours(uint32_t *pixels, const uint32_t *colours);
 
 // --- Sheet copy kernels (tests and benchmarks) -----------------------------
-// The keyed copies (zol_putSP, zol_putSPM, zol_putBG2) give the same pixels on every path.
-enum RtCopyPath : int32_t { RT_COPY_PLAIN, RT_COPY_SSE2, RT_COPY_AVX2, RT_COPY_WASM_SIMD, RT_COPY_PATH_COUNT };
+// The keyed copies (zol_putSP, zol_putSPM, zol_putBG2) and the compose functions give the same
+// pixels on every path.
+enum RtCopyPath : int32_t {
+    RT_COPY_PLAIN,
+    RT_COPY_SSE2,
+    RT_COPY_AVX2,
+    RT_COPY_AVX512,
+    RT_COPY_WASM_SIMD,
+    RT_COPY_PATH_COUNT
+};
 int32_t rt_copy_path_supported(RtCopyPath path); // built in, and the processor has it
 RtCopyPath rt_copy_path(void);                   // in use: the fastest supported unless set
 int32_t rt_set_copy_path(RtCopyPath path);       // 0, and no change, for an unsupported path
-const char *rt_copy_path_name(RtCopyPath path);  // "plain", "sse2", "avx2", "wasm-simd"
+const char *rt_copy_path_name(RtCopyPath path);  // "plain", "sse2", "avx2", "avx512", "wasm-simd"
 
 // --- Recording for tests --------------------------------------------------
 void rt_set_recording(int32_t on);      // off by default

@@ -3,16 +3,13 @@
 #include "runtime/core/runtime.h"
 
 void picture_compose(uint32_t *pixels) {
-    static uint8_t indices[RT_SCREEN_W * RT_SCREEN_H];
-    rt_compose(indices);
     const uint8_t *rgb = rt_palette();
     uint32_t colour[256];
     for (int32_t i = 0; i < 256; ++i) {
         colour[i] =
             static_cast<uint32_t>(rgb[i * 3]) << 16 | static_cast<uint32_t>(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
     }
-    for (int32_t i = 0; i < RT_SCREEN_W * RT_SCREEN_H; ++i)
-        pixels[i] = colour[indices[i]];
+    rt_compose_colours(pixels, colour);
 }
 
 static void put(uint32_t *pixels, int32_t x, int32_t y, uint32_t c) {

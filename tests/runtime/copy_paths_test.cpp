@@ -1,5 +1,5 @@
 // Every keyed-copy path the build and the processor have gives the plain loop's pixels, over random
-// sheets, layers, rectangles and clips.
+// sheets, layers, rectangles and clips, and composes the same frame from them.
 #include <cstring>
 #include <gtest/gtest.h>
 #include <stdint.h>
@@ -163,6 +163,56 @@ TEST_F(CopyPaths, EveryPathGivesThePlainLoopsPixels) {
                 ASSERT_EQ(got.background[i], plain.background[i])
                     << rt_copy_path_name(path) << ", round " << round << ", background pixel " << i % RT_SCREEN_W << ","
                     << i / RT_SCREEN_W << " after" << list;
+            }
+        }
+    }
+}
+
+// The frame in every format, as one byte string, for comparing paths.
+std::vector<uint8_t> composed(void) {
+    std::vector<uint8_t> all(kLayer * (1 + 3 + 4));
+    std::vector<uint32_t> words(kLayer), colours(256);
+    for (uint32_t i = 0; i < 256; i++) {
+        colours[i] = 0x9E3779B9u * (i + 1);
+    }
+    rt_compose(all.data());
+    rt_compose_rgb(all.data() + kLayer);
+    rt_compose_colours(words.data(), colours.data());
+    std::memcpy(all.data() + 4 * kLayer, words.data(), words.size() * sizeof(uint32_t));
+    return all;
+}
+
+TEST_F(CopyPaths, EveryPathComposesThePlainLoopsFrame) {
+    const std::vector<RtCopyPath> paths = vector_paths();
+    if (paths.empty()) {
+        GTEST_SKIP() << "this build or processor has no vector copy path";
+    }
+    zol_rands();
+    std::vector<uint8_t> palette(256 * 3);
+    for (uint8_t &b : palette) {
+        b = static_cast<uint8_t>(below(256));
+    }
+    rt_set_palette(palette.data());
+    for (int32_t round = 0; round < 4; round++) {
+        random_sheets();
+        random_layers();
+        for (int32_t i = 0; i < 40; i++) {
+            run(random_copy());
+        }
+        zol_pixelSP(RT_SCREEN_W - 1, RT_SCREEN_H - 1, round % 2 ? 255 : 0); // the palette's two ends, last
+        ASSERT_TRUE(rt_set_copy_path(RT_COPY_PLAIN));
+        const std::vector<uint8_t> plain = composed();
+        for (RtCopyPath path : paths) {
+            ASSERT_TRUE(rt_set_copy_path(path));
+            const std::vector<uint8_t> got = composed();
+            for (size_t i = 0; i < plain.size(); i++) {
+                const size_t part = i < kLayer ? 0 : i < 4 * kLayer ? 1 : 2;
+                const size_t pixel = part == 0 ? i : part == 1 ? (i - kLayer) / 3 : (i - 4 * kLayer) / 4;
+                ASSERT_EQ(got[i], plain[i]) << rt_copy_path_name(path) << ", round " << round << ", "
+                                            << (part == 0   ? "indices"
+                                                : part == 1 ? "rgb"
+                                                            : "colour words")
+                                            << " at pixel " << pixel % RT_SCREEN_W << "," << pixel / RT_SCREEN_W;
             }
         }
     }

@@ -58,6 +58,24 @@ TEST_F(CoreTest, ShownFrameInColoursUsesThePalette) {
     EXPECT_EQ(rt_palette()[3 * 100 + 1], 155);
 }
 
+TEST_F(CoreTest, ShownFrameThroughATableOfWordsTakesEachPixelsEntry) {
+    std::vector<uint32_t> colours(256);
+    for (uint32_t i = 0; i < 256; i++) {
+        colours[i] = 0xFF000000u | i << 16 | (255 - i) << 8 | (i ^ 0x5A);
+    }
+    zol_clear(16);
+    zol_pixelSP(0, 0, 255);
+    zol_pixelSP(239, 319, 0);
+    zol_pixelSP(120, 200, 77);
+    std::vector<uint32_t> words(RT_SCREEN_W * RT_SCREEN_H, 1);
+    rt_compose_colours(words.data(), colours.data());
+    EXPECT_EQ(words[0], colours[255]);
+    EXPECT_EQ(words[1], colours[16]);
+    EXPECT_EQ(words[200 * RT_SCREEN_W + 120], colours[77]);
+    EXPECT_EQ(words.back(), colours[0]);
+    EXPECT_EQ(words[words.size() - 2], colours[16]);
+}
+
 TEST_F(CoreTest, ColoursAreTheLowByteOfTheArgument) {
     const struct {
         int32_t colour;
