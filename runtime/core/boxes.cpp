@@ -35,6 +35,7 @@ extern "C" void zol_boxSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_
     if (!core_output(RT_OP_BOXSP, x1, y1, x2, y2, c)) {
         return;
     }
+    core_mark_drawn_box(x1, y1, x2, y2);
     outline_box(g_core.sprites, order(x1, y1, x2, y2), colour_index(c));
 }
 
@@ -42,6 +43,7 @@ extern "C" void zol_boxfSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
     if (!core_output(RT_OP_BOXFSP, x1, y1, x2, y2, c)) {
         return;
     }
+    core_mark_drawn_box(x1, y1, x2, y2);
     fill_box(g_core.sprites, order(x1, y1, x2, y2), colour_index(c));
 }
 

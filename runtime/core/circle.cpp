@@ -67,6 +67,7 @@ extern "C" void zol_circleSP(int32_t x, int32_t y, int32_t r, int32_t c) {
     if (r < 0) {
         return;
     }
+    core_mark_drawn_box(int64_t{x} - r, int64_t{y} - r, int64_t{x} + r, int64_t{y} + r);
     const uint8_t colour = colour_index(c);
     if (r == 0) {
         if (x >= 0 && x < RT_SCREEN_W && y >= 0 && y < RT_SCREEN_H) {

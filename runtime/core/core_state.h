@@ -10,10 +10,16 @@ struct TouchReading {
     int32_t pressed, x, y, dx, dy;
 };
 
+// The columns of one sprite-layer row drawn on since it was last emptied; lo > hi when none.
+struct DrawnSpan {
+    int16_t lo, hi;
+};
+
 // Every member is listed in runtime/snapshot/state_table.cpp, as saved or as wiring.
 struct CoreState {
     uint8_t background[RT_PIXELS];
     int16_t sprites[RT_PIXELS];
+    DrawnSpan drawn[RT_SCREEN_H]; // what the next frame must empty: only what was drawn
     uint8_t sheets[RT_SHEETS][RT_SHEET_SIZE * RT_SHEET_SIZE];
     uint8_t palette[256 * 3];
 
@@ -57,6 +63,30 @@ template <typename... Args> inline bool core_output(RtOp op, Args... args) {
     core_note(op, 0, args...);
     return !g_core.output_off;
 }
+
+// Notes that the sprite layer's rows y0 to y1, columns x0 to x1 (on the screen, all included) may
+// have been drawn on, so the next frame empties them.
+inline void core_mark_drawn(int64_t y0, int64_t y1, int64_t x0, int64_t x1) {
+    for (int64_t y = y0; y <= y1; y++) {
+        DrawnSpan &d = g_core.drawn[y];
+        d.lo = static_cast<int16_t>(x0 < d.lo ? x0 : d.lo);
+        d.hi = static_cast<int16_t>(x1 > d.hi ? x1 : d.hi);
+    }
+}
+
+// The same for a rectangle given by any two corners, clipped to the screen.
+inline void core_mark_drawn_box(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
+    const int64_t x0 = xa < xb ? xa : xb, x1 = xa < xb ? xb : xa;
+    const int64_t y0 = ya < yb ? ya : yb, y1 = ya < yb ? yb : ya;
+    const int64_t l = x0 < 0 ? 0 : x0, r = x1 >= RT_SCREEN_W ? RT_SCREEN_W - 1 : x1;
+    const int64_t t = y0 < 0 ? 0 : y0, b = y1 >= RT_SCREEN_H ? RT_SCREEN_H - 1 : y1;
+    if (l <= r && t <= b) {
+        core_mark_drawn(t, b, l, r);
+    }
+}
+
+// After the sprite layer was written whole (a restored snapshot): every row is emptied next.
+void core_mark_all_drawn(void);
 
 void core_latch_touch(void);
 void core_restart_random(void);

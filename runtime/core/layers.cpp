@@ -79,5 +79,6 @@ extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
     }
     if (x >= 0 && x < RT_SCREEN_W && y >= 0 && y < RT_SCREEN_H) {
         g_core.sprites[y * RT_SCREEN_W + x] = colour_index(c);
+        core_mark_drawn(y, y, x, x);
     }
 }

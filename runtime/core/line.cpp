@@ -55,6 +55,7 @@ extern "C" void zol_lineSP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
     if (!core_output(RT_OP_LINESP, x1, y1, x2, y2, c)) {
         return;
     }
+    core_mark_drawn_box(x1, y1, x2, y2);
     const int64_t dx = int64_t{x2} - x1;
     const int64_t dy = int64_t{y2} - y1;
     const Axis x = {x1, dx, RT_SCREEN_W, 1};

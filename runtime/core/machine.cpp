@@ -5,15 +5,27 @@
 CoreState g_core;
 
 namespace {
-// Every byte of an empty sprite pixel is 0xFF, so one fill empties the layer.
+// Every byte of an empty sprite pixel is 0xFF, so one fill empties a span. Only the spans drawn
+// on since the last emptying are filled: most frames draw on a small part of the layer.
 static_assert(RT_SPRITE_EMPTY == -1);
-void clear_sprites(void) { std::memset(g_core.sprites, 0xFF, sizeof g_core.sprites); }
+void clear_sprites(void) {
+    for (int32_t y = 0; y < RT_SCREEN_H; y++) {
+        DrawnSpan &d = g_core.drawn[y];
+        if (d.lo <= d.hi) {
+            std::memset(g_core.sprites + y * RT_SCREEN_W + d.lo, 0xFF, (d.hi - d.lo + 1) * sizeof(int16_t));
+        }
+        d = {RT_SCREEN_W, -1};
+    }
+}
 } // namespace
+
+void core_mark_all_drawn(void) { core_mark_drawn(0, RT_SCREEN_H - 1, 0, RT_SCREEN_W - 1); }
 
 // Clears what a module run leaves behind; the sheets, the palette, the demo
 // data and the sound hook are the machine's wiring and stay as set.
 void rt_reset(void) {
     std::memset(g_core.background, 0, sizeof g_core.background);
+    core_mark_all_drawn();
     clear_sprites();
     g_core.muted = 0;
     g_core.panel_pressed = g_core.panel_x = g_core.panel_y = 0;

@@ -49,20 +49,30 @@ template <typename Pixel> void copy_opaque(Pixel *layer, const Copy &c) {
     }
 }
 
+// A copy onto the sprite layer, its rectangle noted as drawn.
+Copy sprite_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+    const Copy c = clip_copy(bank, u, v, w, h, x, y);
+    if (c.w > 0) {
+        const int64_t top = c.dst / RT_SCREEN_W, left = c.dst % RT_SCREEN_W;
+        core_mark_drawn(top, top + c.h - 1, left, left + c.w - 1);
+    }
+    return c;
+}
+
 } // namespace
 
 extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     if (!core_output(RT_OP_PUTSP, bank, u, v, w, h, x, y)) {
         return;
     }
-    keyed_copy().sprite(g_core.sprites, clip_copy(bank, u, v, w, h, x, y));
+    keyed_copy().sprite(g_core.sprites, sprite_copy(bank, u, v, w, h, x, y));
 }
 
 extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {
     if (!core_output(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m)) {
         return;
     }
-    keyed_copy().masked(g_core.sprites, clip_copy(bank, u, v, w, h, x, y), colour_index(m));
+    keyed_copy().masked(g_core.sprites, sprite_copy(bank, u, v, w, h, x, y), colour_index(m));
 }
 
 extern "C" void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {

@@ -278,5 +278,6 @@ int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size
         }
         at += state_saved_bytes(e);
     }
+    core_mark_all_drawn();
     return 1;
 }

@@ -50,6 +50,7 @@ const StateEntry STATE_TABLE[] = {
     // The runtime core.
     CORE_STATE(background, STATE_SAVED),
     CORE_STATE(sprites, STATE_SAVED), // the last frame's sprites, so the restored frame shows at once
+    CORE_STATE(drawn, STATE_WIRING),  // follows the sprites: a restore marks every row drawn
     CORE_STATE(sheets, STATE_WIRING),
     CORE_STATE(palette, STATE_WIRING),
     CORE_STATE(demo, STATE_WIRING),

@@ -15,6 +15,34 @@ TEST_F(CoreTest, BackgroundKeepsItsPictureWhileSpritesEmptyEachFrame) {
     EXPECT_TRUE(drawn_sprites().empty());
 }
 
+// Whatever draws on the sprite layer, on the screen or partly off it, is gone the next frame.
+TEST_F(CoreTest, EveryWayOfDrawingASpriteIsEmptiedByTheNextFrame) {
+    const struct {
+        const char *what;
+        void (*draw)(void);
+    } cases[] = {
+        {"putSP", [] { zol_putSP(0, 0, 0, 48, 48, 200, -10); }},
+        {"putSPM", [] { zol_putSPM(1, 8, 8, 8, 8, -4, 316, 9); }},
+        {"boxSP", [] { zol_boxSP(-20, 5, 300, 400, 3); }},
+        {"boxfSP", [] { zol_boxfSP(230, 310, 100, 200, 4); }},
+        {"lineSP", [] { zol_lineSP(239, 0, -50, 330, 5); }},
+        {"pixelSP", [] { zol_pixelSP(239, 319, 6); }},
+        {"circleSP", [] { zol_circleSP(10, 300, 40, 7); }},
+        {"circleSP r 0", [] { zol_circleSP(0, 0, 0, 8); }},
+    };
+    for (const auto &c : cases) {
+        c.draw();
+        EXPECT_FALSE(drawn_sprites().empty()) << c.what << " drew nothing, so it tests nothing";
+        rt_begin_frame();
+        EXPECT_TRUE(drawn_sprites().empty()) << c.what;
+    }
+    for (const auto &c : cases) { // all in one frame
+        c.draw();
+    }
+    rt_begin_frame();
+    EXPECT_TRUE(drawn_sprites().empty());
+}
+
 TEST_F(CoreTest, ResetEmptiesBothLayers) {
     zol_clear(5);
     zol_pixelSP(1, 1, 2);

@@ -1,11 +1,13 @@
 // A snapshot saved anywhere in a long session and restored after the game went elsewhere continues exactly as the game never stopped.
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <unistd.h>
 #include <vector>
 
 #include "game/battle/battle.h"
 #include "game/scene/scene.h"
+#include "runtime/core/fnv1a.h"
 #include "runtime/snapshot/snapshot.h"
 #include "tests/snapshot/snapshot_bytes.h"
 #include "tests/snapshot/tour.h"
@@ -23,6 +25,22 @@ void play(const TourInput &in) {
 }
 
 uint64_t frame_hash(void) { return rt_calls_hash(RT_HASH_BASIS); }
+
+// The shown frame, hashed: what a restore leaves on the layers shows in it.
+uint64_t picture_hash(void) {
+    std::vector<uint8_t> shown(RT_SCREEN_W * RT_SCREEN_H);
+    rt_compose(shown.data());
+    return fnv1a(RT_HASH_BASIS, shown.data(), shown.size());
+}
+
+// Where the second run saves and restores: every 97th frame, each change of screen, every pause,
+// three moments of a death and points of the demo play.
+bool restore_point(size_t f, int32_t last_scene) {
+    const bool in_game = g_scene == SCENE_BATTLE && g_attract == 0;
+    return f % 97 == 0 || g_scene != last_scene || rt_paused() ||
+           (in_game && (g_death == 2 || g_death == 100 || g_death == 181)) ||
+           (g_scene == SCENE_BATTLE && g_attract != 0 && g_frame % 250 == 3);
+}
 
 std::vector<uint8_t> snapshot(void) {
     std::vector<uint8_t> bytes(game_snapshot_size());
@@ -74,12 +92,18 @@ TEST_F(SnapshotRoundTripTest, EveryScreenPauseDeathAndDemoPlayContinueExactly) {
     start_in(dir_);
     std::vector<TourInput> inputs;
     std::vector<uint64_t> hashes{frame_hash()};
+    std::map<size_t, uint64_t> pictures; // after each frame that follows a restore
     Tour tour(20260314);
-    while (!tour.done()) {
+    for (int32_t last_scene = -1; !tour.done();) {
         ASSERT_LT(inputs.size(), 30000u) << "the session never got back to the demo play";
+        const bool at = restore_point(inputs.size(), last_scene);
+        last_scene = g_scene;
         inputs.push_back(tour.next());
         play(inputs.back());
         hashes.push_back(frame_hash());
+        if (at) {
+            pictures[inputs.size() - 1] = picture_hash();
+        }
     }
     const std::vector<uint8_t> end_state = snapshot();
     const std::string score = file_contents(dir_ + "/SCORE.DAT"), config = file_contents(dir_ + "/CONFIG.DAT");
@@ -97,9 +121,7 @@ TEST_F(SnapshotRoundTripTest, EveryScreenPauseDeathAndDemoPlayContinueExactly) {
     char error[256];
     for (size_t f = 0; f < inputs.size(); f++) {
         const bool in_game = g_scene == SCENE_BATTLE && g_attract == 0;
-        const bool at = f % 97 == 0 || g_scene != last_scene || rt_paused() ||
-                        (in_game && (g_death == 2 || g_death == 100 || g_death == 181)) ||
-                        (g_scene == SCENE_BATTLE && g_attract != 0 && g_frame % 250 == 3);
+        const bool at = restore_point(f, last_scene);
         last_scene = g_scene;
         if (at) {
             scenes.insert(g_scene);
@@ -119,6 +141,9 @@ TEST_F(SnapshotRoundTripTest, EveryScreenPauseDeathAndDemoPlayContinueExactly) {
         play(inputs[f]);
         ASSERT_EQ(frame_hash(), hashes[f + 1])
             << "frame " << f << " (scene " << g_scene << ") differs after " << restored << " restores";
+        if (at) {
+            ASSERT_EQ(picture_hash(), pictures.at(f)) << "the frame after a restore shows another picture at " << f;
+        }
     }
 
     EXPECT_EQ(scenes.size(), (size_t)SCENE_COUNT) << "a screen was never saved and restored";
