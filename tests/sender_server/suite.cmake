@@ -5,6 +5,7 @@ function(talven_sender_server_suite)
         return()
     endif()
     include(GoogleTest)
+    find_package(GTest REQUIRED) # the tests folder's imported targets are not seen from the top
     find_package(nlohmann_json REQUIRED)
     add_executable(sender_server_tests ${CMAKE_SOURCE_DIR}/tests/sender_server/sender_server_test.cpp)
     target_link_libraries(sender_server_tests PRIVATE
