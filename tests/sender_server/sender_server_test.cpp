@@ -42,7 +42,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string db = "sqlite:" + dir + "/ranking.db";
-        std::vector<std::string> args = {TALVEN_RANKING_BIN, "--db", db, "--listen", "127.0.0.1:0"};
+        std::vector<std::string> args = {TALVEN_RANKING_BIN, "--db", db, "--listen", "127.0.0.1", "--port", "0"};
         std::vector<char *> argv;
         for (std::string &a : args)
             argv.push_back(a.data());
