@@ -1,0 +1,136 @@
+// The world ranking in Chromium against a real talven-ranking on 127.0.0.1: a player joins in the
+// panel, a battle played in the page is verified and shows on /ranking with the player's row
+// marked, its watch link plays to the same end, a battle played offline waits in IndexedDB
+// (through a reload) and is sent once the page is back online, and a new name shows on the board.
+'use strict';
+const {test, after} = require('node:test');
+const assert = require('node:assert/strict');
+const web = require('./support.js');
+const ranking = require('./ranking_server.js');
+const {Play} = require('./play.js');
+
+const SCENE = {LOGO: 2, MENU: 6, BATTLE: 8, RESULT: 10};
+
+let server;
+let context;
+after(async () => {
+  await context?.close();
+  await server?.stop();
+});
+
+// From the sound choice to the end of one battle, dropping a charge now and then.
+async function playOneBattle(play, xs) {
+  await play.run(20);
+  await play.tap(97, 176); // sound OFF
+  await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
+  await play.run(100);
+  await play.tap(120, 100);
+  await play.runUntil((s) => s.scene === SCENE.MENU, 400, 'menu');
+  await play.run(60);
+  await play.tap(120, 165); // GAME START
+  await play.runUntil((s) => s.scene === SCENE.BATTLE, 600, 'battle');
+  for (let i = 0; i < 400; i++) {
+    const state = await web.state(play.page);
+    if (state.scene === SCENE.RESULT) {
+      await play.run(2);
+      return state;
+    }
+    if (i % 6 === 0) await play.tap(xs[(i / 6) % xs.length], 200);
+    else await play.run(40);
+  }
+  throw new Error('the battle did not end');
+}
+
+// The page's clock moves on (its polls run) until its newest battle has settled.
+async function untilSettled(page, what) {
+  for (let i = 0; i < 120; i++) {
+    const battles = (await web.state(page)).ranking.battles;
+    const last = battles[battles.length - 1];
+    if (last && (last.state === 'verified' || last.state === 'refused')) return last;
+    await page.clock.runFor(1000);
+    await new Promise((resolve) => setTimeout(resolve, 50)); // the server's own time to verify
+  }
+  throw new Error(`${what}: no verdict: ${JSON.stringify((await web.state(page)).ranking)}`);
+}
+
+test('a battle played in the page is verified, ranked, watchable, and one played offline is sent later', async () => {
+  server = await ranking.start(process.env.TALVEN_SITE);
+  context = await web.launch();
+  const page = await web.firstPage(context);
+  const play = new Play(page);
+  await play.open(server.url);
+  await web.until(page, () => navigator.serviceWorker.controller !== null, null, 'the service worker');
+
+  // Nothing is sent before joining; then the name goes up upper-cased.
+  assert.equal((await web.state(page)).ranking.joined, null);
+  await page.click('#ranking-toggle');
+  await page.fill('#ranking-name', 'sea wolf');
+  await page.click('#ranking-join button[type=submit]');
+  await web.until(page, () => window.talven.state().ranking.joined !== null, null, 'joining');
+  const me = (await web.state(page)).ranking.joined;
+  assert.equal(me.name, 'SEA WOLF');
+
+  const ended = await playOneBattle(play, [40, 200, 120, 80, 160]);
+  const first = await untilSettled(page, 'the first battle');
+  assert.equal(first.state, 'verified', first.text);
+  assert.equal(first.text, 'verified: 1st today');
+  const run = await server.run(first.run);
+  assert.equal(run.status, 'verified');
+  assert.equal(run.score, ended.score);
+  assert.equal(run.player.id, me.id);
+
+  // On /ranking: the row is there, marked as the player's, and its link watches the battle.
+  const board = await context.newPage();
+  await board.clock.install({time: new Date(web.CLOCK)});
+  await board.clock.pauseAt(new Date(new Date(web.CLOCK).getTime() + 1000));
+  await board.goto(`${server.url}ranking`);
+  await web.until(board, (id) => document.querySelector(`#rows li[data-run="${id}"]`) !== null, first.run, 'the row');
+  const mine = board.locator('#rows li.mine');
+  assert.equal(await mine.count(), 1);
+  assert.equal(await mine.getAttribute('data-run'), first.run);
+  assert.equal(await mine.getAttribute('data-player'), me.id);
+  await mine.locator('a').click();
+  await web.until(board, () => document.documentElement.dataset.ready === 'replay', null, 'the watch page');
+  await board.click('#watch-x16');
+  for (let i = 0; i < 200 && (await board.evaluate(() => window.talven.state().matched)) < 0; i++) {
+    await board.clock.runFor(1000);
+  }
+  const watched = await board.evaluate(() => window.talven.state());
+  assert.equal(watched.matched, 1, JSON.stringify(watched));
+  assert.equal(watched.score, ended.score);
+  await board.close();
+
+  // Offline: the page comes from its service worker, the battle waits in IndexedDB, through a
+  // reload too, and goes out when the network is back.
+  await context.setOffline(true);
+  const offline = await context.newPage();
+  const offlinePlay = new Play(offline);
+  await offlinePlay.open(server.url);
+  await playOneBattle(offlinePlay, [200, 40, 160, 120]);
+  await offline.clock.runFor(1000);
+  let battles = (await web.state(offline)).ranking.battles;
+  assert.equal(battles[battles.length - 1].state, 'waiting');
+  assert.equal(battles[battles.length - 1].text, 'kept until the network returns');
+  await offline.close();
+  const again = await context.newPage();
+  const againPlay = new Play(again);
+  await againPlay.open(server.url);
+  await web.until(again, () => window.talven.state().ranking.battles.some((b) => b.state === 'waiting'), null,
+    'the kept battle after a reload');
+  await context.setOffline(false);
+  const second = await untilSettled(again, 'the battle played offline');
+  assert.equal(second.state, 'verified', second.text);
+  assert.match(second.text, /^verified: /);
+  battles = (await web.state(again)).ranking.battles;
+  assert.equal(battles.filter((b) => b.state === 'verified').length, 2, JSON.stringify(battles));
+  assert.equal((await server.board('day')).rows.length, 1, 'one row per player: their best');
+
+  // A new name for the same player: the board shows it on their row.
+  await again.click('#ranking-toggle');
+  await again.fill('#ranking-new-name', 'sea lion');
+  await again.click('#ranking-rename button[type=submit]');
+  await web.until(again, () => window.talven.state().ranking.joined.name === 'SEA LION', null, 'the rename');
+  const renamed = (await server.board('day')).rows[0];
+  assert.equal(renamed.player.id, me.id);
+  assert.equal(renamed.player.name, 'SEA LION');
+});
