@@ -1,6 +1,7 @@
 # Front door: `make play` builds and starts the game, `make test` builds and
 # runs every test suite, then again under the address and UB sanitizers, then
-# fuzzes each harness for a few seconds. `make fuzz` and `make soak` run longer.
+# fuzzes each harness for a fixed number of runs from a fixed seed, the same on
+# every machine. `make fuzz` (random, timed) and `make soak` run longer.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
@@ -8,13 +9,13 @@ WEB_PORT   ?= 8080
 FUZZ_BUILD ?= build-fuzz
 SOAK_BUILD ?= build-soak
 DIST       ?= dist
-# Seconds each fuzz harness runs; frames the soak plays in all, in how many processes at once.
+# Seconds each harness of `make fuzz` runs; frames the soak plays in all, in how many processes at once.
 FUZZ_SECONDS ?= 60
 SOAK_FRAMES  ?= 20000000
 SOAK_JOBS    ?= 2
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test test-asan fuzz-build fuzz soak bench play web web-serve web-bench dist clean
+.PHONY: all deps build test test-asan fuzz-build fuzz fuzz-short soak bench play web web-serve web-bench dist clean
 
 all: build
 
@@ -28,7 +29,7 @@ build:
 test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	$(MAKE) test-asan
-	$(MAKE) fuzz FUZZ_SECONDS=3
+	$(MAKE) fuzz-short
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTALVEN_SANITIZE=ON
@@ -36,7 +37,9 @@ test-asan:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-# libFuzzer harnesses (clang, with the sanitizers), each run FUZZ_SECONDS from its seeds.
+# libFuzzer harnesses (clang, with the sanitizers): `fuzz` runs each FUZZ_SECONDS from a random seed
+# over its seeds and its earlier finds; `fuzz-short` runs each a fixed number of times from a fixed
+# seed over the tree's seeds alone (tools/run_fuzz.sh holds the numbers).
 fuzz-build:
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEN_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -44,6 +47,9 @@ fuzz-build:
 
 fuzz: fuzz-build
 	bash tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-short: fuzz-build
+	bash tools/run_fuzz.sh $(FUZZ_BUILD) short
 
 # Generated sessions for SOAK_FRAMES frames under the sanitizers, optimised.
 soak:

@@ -81,5 +81,9 @@ int main(int argc, char **argv) {
     seed(
         "snapshot", "battle_sealed_edits.bin", std::string("\x06\x40\x00\x00\x07\x41\x00\x00\xFF\x00\x01\x00\x10", 13));
     seed("snapshot", "damaged.bin", std::string("\x04\x20\x00\x00\x55", 5));
+    // Found by fuzzing: a sealed battle snapshot whose attract flag is out of range.
+    seed("snapshot",
+         "attract_out_of_range.bin",
+         std::string("\x06\x40\x00\x00\x07\x27\x00\x00\xFF\x00\x01\x00\x10", 13));
     return 0;
 }

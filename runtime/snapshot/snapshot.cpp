@@ -117,6 +117,10 @@ bool check_values(const Payload &p, char *error, size_t error_size) {
     if (scene < 0 || scene >= SCENE_COUNT) {
         return fail(error, error_size, "snapshot refused: it holds scene %d, not a scene of the game", (int)scene);
     }
+    const int32_t attract = p.get(&g_attract);
+    if (attract < 0 || attract > 1) {
+        return fail(error, error_size, "snapshot refused: attract out of range: %d", (int)attract);
+    }
     const struct {
         const char *name;
         const int32_t *next;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -199,6 +200,49 @@ TEST_F(SaveTest, TheRealClockStampsTodaysLocalDate) {
     const time_t after = time(nullptr);
     const std::string stamped = g_ranking[0].date;
     EXPECT_TRUE(stamped == local_date(before) || stamped == local_date(after)) << stamped;
+}
+
+// The module's calendar hook in other time zones on chosen days, with no faked clock: each moment
+// falls on another date there than in UTC (a day ahead, a day behind, summer time, a leap day).
+TEST_F(SaveTest, TheLocalCalendarStampsTheDateOfTheZone) {
+    struct Case {
+        const char *zone;
+        time_t when;
+        const char *date;
+    } cases[] = {
+        {"Pacific/Kiritimati", 1980158400, "01-OCT-2032"}, // 2032-09-30 12:00 UTC, 14 hours ahead
+        {"Pacific/Kiritimati", 1835344800, "29-FEB-2028"}, // 2028-02-28 10:00 UTC
+        {"Pacific/Kiritimati", 1798759800, "01-JAN-2027"}, // 2026-12-31 23:30 UTC: a year ahead
+        {"America/St_Johns", 1867024800, "28-FEB-2029"},   // 2029-03-01 02:00 UTC, 3:30 behind
+        {"America/St_Johns", 1909104300, "01-JUL-2030"},   // 2030-07-01 02:45 UTC: 2:30 behind in summer
+        {"UTC", 2147483648, "19-JAN-2038"},                // past the 32-bit second count
+    };
+    const char *old_zone = getenv("TZ");
+    const std::string saved_zone = old_zone ? old_zone : "";
+    static time_t moment;
+    g_save_clock = [](time_t *out) {
+        if (out != nullptr) {
+            *out = moment;
+        }
+        return moment;
+    };
+    g_save_localtime = localtime;
+    uint32_t score = 200;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(std::filesystem::exists(std::string("/usr/share/zoneinfo/") + c.zone))
+            << c.zone << " is missing: the time zone data (tzdata) is needed";
+        setenv("TZ", c.zone, 1);
+        tzset();
+        moment = c.when;
+        enter(score++);
+        EXPECT_STREQ(g_ranking[0].date, c.date) << c.zone << " at " << (long long)c.when;
+    }
+    if (old_zone) {
+        setenv("TZ", saved_zone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST_F(SaveTest, ExtremeCalendarValuesStillFitTheDateField) {
