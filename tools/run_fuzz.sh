@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer harness of fuzz/ from its seeds in fuzz/corpus/ (the tree's seeds are only
-# read) and prints each one's runs, time and coverage. Exits 1 when a harness found a fault; its
-# input is left in BUILD/crashes/.
+# read) and prints each one's runs, time, coverage and features. Exits 1 when a harness found a
+# fault; its input is left in BUILD/crashes/.
 # usage: tools/run_fuzz.sh BUILD SECONDS|short|runs=N [HARNESS...]
 #   SECONDS  random fuzzing for that long per harness; what it finds is kept in BUILD/corpus/ and
 #            read again by the next such run
@@ -9,6 +9,9 @@
 #            seconds' worth each, below) over the tree's seeds alone (new inputs go to a folder
 #            emptied first), so one tree gives the same runs on every machine and every run
 #   runs=N   as short, with N runs for every harness
+# The fixed runs go without address randomisation (libFuzzer keys its table of recent comparisons
+# by code address, so a program loaded elsewhere mutates otherwise) and without rereading their
+# corpus folder every second (what a reread finds depends on the machine's speed).
 set -u
 build=$1
 budget=$2
@@ -34,32 +37,35 @@ esac
 mkdir -p "$build/crashes"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 failed=0
-printf '%-18s %12s %8s %8s %s\n' harness runs seconds coverage result
+printf '%-18s %12s %8s %8s %8s %s\n' harness runs seconds coverage features result
 for h in "${harnesses[@]}"; do
     if [ $fixed -eq 1 ]; then
         work="$build/corpus-fixed/$h"
         rm -rf "$work"
         runs_wanted=${short_runs[$h]:-1000}
         [ "$budget" = short ] || runs_wanted=${budget#runs=}
-        limit=(-runs="$runs_wanted" -seed=1)
+        limit=(-runs="$runs_wanted" -seed=1 -reload=0)
+        launch=(setarch "$(uname -m)" -R)
     else
         work="$build/corpus/$h"
         limit=(-max_total_time="$budget")
+        launch=()
     fi
     mkdir -p "$work"
     log="$build/fuzz_$h.log"
     start=$(date +%s)
-    "$build/fuzz/fuzz_$h" "${limit[@]}" -max_len=65536 -timeout=60 -rss_limit_mb=4096 \
+    "${launch[@]}" "$build/fuzz/fuzz_$h" "${limit[@]}" -max_len=65536 -timeout=60 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$build/crashes/$h-" "$work" "$here/fuzz/corpus/$h" >"$log" 2>&1
     status=$?
     took=$(($(date +%s) - start))
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     coverage=$(sed -n 's/^#[0-9]*[[:space:]]*DONE[[:space:]]*cov: \([0-9]*\).*/\1/p' "$log" | tail -1)
+    features=$(sed -n 's/^#[0-9]*[[:space:]]*DONE.* ft: \([0-9]*\).*/\1/p' "$log" | tail -1)
     result="nothing found"
     if [ $status -ne 0 ]; then
         result="FAULT (see $log)"
         failed=1
     fi
-    printf '%-18s %12s %8s %8s %s\n' "$h" "${runs:-?}" "$took" "${coverage:-?}" "$result"
+    printf '%-18s %12s %8s %8s %8s %s\n' "$h" "${runs:-?}" "$took" "${coverage:-?}" "${features:-?}" "$result"
 done
 exit $failed
