@@ -14,6 +14,10 @@ mkdir -p "$dist"
 dist=$(cd "$dist" && pwd)
 version=$(sed -n 's/^project(talven VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+git -C "$root" rev-parse --verify -q HEAD >/dev/null ||
+    { echo "make_dist.sh: $root is not a git checkout with a commit: the release is made from HEAD" >&2; exit 2; }
+[ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
+    echo "make_dist.sh: note: changes not committed are not in the packages or the source tarball" >&2
 scratch=$(mktemp -d -t talven-dist-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
