@@ -2,6 +2,7 @@
 #include <string.h>
 #include "game/battle/battle.h"
 #include "game/host/zol.h"
+#include "game/save/save.h"
 #include "game/state/arith.h"
 #include "game/state/state.h"
 
@@ -16,6 +17,7 @@ void reset_battle(void) {
     g_ship_y = 91;
     // Every battle starts at the head of the random sequence; the demo play depends on it.
     zol_rands();
+    note_battle_start();
 }
 
 void step_level(void) {

@@ -1,10 +1,13 @@
 // Whole-file reads and writes for SCORE.DAT and CONFIG.DAT.
 #include "game/save/save_file.h"
 #include <bit>
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +19,11 @@ constexpr int32_t SAVE_NAME_TRIES = 64;
 
 static char g_save_folder[4096];
 static int32_t g_save_off;
+static char g_save_failure[4400];
 
 void (*g_save_step_hook)(int32_t step) = nullptr;
+
+const char *save_failure(void) { return g_save_failure; }
 
 int32_t set_save_folder(const char *path) {
     if (path == nullptr) {
@@ -45,6 +51,31 @@ static void step_done(int32_t step) {
     if (g_save_step_hook != nullptr) {
         g_save_step_hook(step);
     }
+}
+
+// The folder's name as a message shows it.
+static const char *folder_shown(void) { return g_save_folder[0] != '\0' ? g_save_folder : "the working directory"; }
+
+// Keeps the reason of a failure and tells the hook; returns 0 for the caller to return.
+static int32_t save_failed(const char *what, const char *name, const char *reason) {
+    snprintf(g_save_failure, sizeof g_save_failure, "cannot %s %s in %s: %s", what, name, folder_shown(), reason);
+    step_done(SAVE_STEP_FAILED);
+    return 0;
+}
+
+// 0 with the reason when something other than a regular file stands at path (a link, a folder,
+// a pipe, a device): the player's own arrangement, never read through nor replaced.
+static int32_t regular_or_missing(const char *path, const char *what, const char *name) {
+    struct stat st;
+    if (lstat(path, &st) != 0 || S_ISREG(st.st_mode)) {
+        return 1;
+    }
+    const char *kind = S_ISLNK(st.st_mode)   ? "it is a symbolic link"
+                       : S_ISDIR(st.st_mode) ? "it is a folder"
+                                             : "it is not a regular file";
+    char reason[128];
+    snprintf(reason, sizeof reason, "%s, left as it is (scores or settings are not kept)", kind);
+    return save_failed(what, name, reason);
 }
 
 // A fresh temporary file beside path, created exclusively; null when none can be made.
@@ -77,36 +108,55 @@ static void sync_folder(void) {
 int32_t write_whole_file(const char *name, const void *data, size_t size) {
     char path[4160];
     char temp[4200];
+    if (g_save_off) {
+        return 0;
+    }
     if (!save_path(path, sizeof path, name)) {
+        return save_failed("save", name, "the folder's name is too long");
+    }
+    if (!regular_or_missing(path, "save", name)) {
         return 0;
     }
     FILE *f = create_temp(path, temp, sizeof temp);
     if (f == nullptr) {
-        return 0;
+        return save_failed("save", name, strerror(errno));
     }
     step_done(SAVE_STEP_CREATED);
+    errno = 0;
     int32_t ok = fwrite(data, 1, size, f) == size;
     ok = fflush(f) == 0 && ok;
     step_done(SAVE_STEP_WRITTEN);
     ok = ok && fsync(fileno(f)) == 0;
+    int saved_errno = errno;
     ok = fclose(f) == 0 && ok;
+    if (saved_errno == 0) {
+        saved_errno = errno;
+    }
     step_done(SAVE_STEP_SYNCED);
-    if (ok && rename(temp, path) == 0) {
+    if (ok) {
+        ok = rename(temp, path) == 0;
+        saved_errno = errno;
+    }
+    if (ok) {
         step_done(SAVE_STEP_RENAMED);
         sync_folder();
         return 1;
     }
     remove(temp);
-    return 0;
+    return save_failed("save", name, saved_errno != 0 ? strerror(saved_errno) : "the write was cut short");
 }
 
-int32_t read_file_start(const char *name, void *data, size_t size) {
+// Reads the start of name; told selects whether a refused file is reported.
+static int32_t read_start(const char *name, void *data, size_t size, int32_t told) {
     char path[4160];
     if (!save_path(path, sizeof path, name)) {
         return 0;
     }
+    if (told && !regular_or_missing(path, "read", name)) {
+        return 0;
+    }
     // Opened without waiting, so that a pipe or a device under the name cannot hold the start.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
         return 0;
     }
@@ -121,3 +171,84 @@ int32_t read_file_start(const char *name, void *data, size_t size) {
     fclose(f);
     return 1;
 }
+
+int32_t lock_saved_file(void) {
+    if (g_save_off) {
+        return -1;
+    }
+    // The folder itself carries the lock, so that no file of its own is left beside the saves.
+    int fd = open(g_save_folder[0] != '\0' ? g_save_folder : ".", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+void unlock_saved_file(int32_t token) {
+    if (token >= 0) {
+        close(token); // closing the only descriptor lets the lock go
+    }
+}
+
+// The process id of a name "PREFIXpid-n.tmp", or 0 when the name has another form.
+static long temp_owner(const char *entry, const char *prefix) {
+    size_t len = strlen(prefix);
+    if (strncmp(entry, prefix, len) != 0) {
+        return 0;
+    }
+    const char *p = entry + len;
+    long pid = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; p++, digits++) {
+        pid = pid * 10 + (*p - '0');
+    }
+    if (digits == 0 || *p++ != '-' || !(*p >= '0' && *p <= '9')) {
+        return 0;
+    }
+    while (*p >= '0' && *p <= '9') {
+        p++;
+    }
+    return strcmp(p, ".tmp") == 0 ? pid : 0;
+}
+
+void remove_stale_temps(const char *folder, const char *prefix) {
+    const char *dir_name = folder[0] != '\0' ? folder : ".";
+    DIR *dir = opendir(dir_name);
+    if (dir == nullptr) {
+        return;
+    }
+    while (const struct dirent *entry = readdir(dir)) {
+        long pid = temp_owner(entry->d_name, prefix);
+        // Only a process known to be gone gives its file up; one that cannot be asked keeps it.
+        if (pid <= 0 || pid == (long)getpid() || kill((pid_t)pid, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        char path[8400];
+        if (snprintf(path, sizeof path, "%s/%s", dir_name, entry->d_name) < (int)sizeof path) {
+            unlink(path);
+        }
+    }
+    closedir(dir);
+}
+
+void remove_stale_saves(void) {
+    if (g_save_off) {
+        return;
+    }
+    static const char *const NAMES[] = {SCORE_FILE, CONFIG_FILE};
+    for (const char *name : NAMES) {
+        char prefix[32];
+        snprintf(prefix, sizeof prefix, "%s.", name);
+        remove_stale_temps(g_save_folder, prefix);
+    }
+}
+
+int32_t read_file_start(const char *name, void *data, size_t size) { return read_start(name, data, size, 1); }
+
+int32_t reread_file_start(const char *name, void *data, size_t size) { return read_start(name, data, size, 0); }

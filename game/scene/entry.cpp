@@ -7,6 +7,7 @@ int32_t g_scene;
 int32_t g_attract;
 const uint8_t *g_demo;
 int32_t g_demo_size;
+uint32_t g_loops;
 TouchState g_skip_touch;
 
 int32_t zol_init(void) {
@@ -35,6 +36,7 @@ static void check_attract_skip(void) {
 }
 
 int32_t zol_loop(void) {
+    g_loops++;
     int32_t result = scene_table[g_scene]();
     if (g_attract != 0) {
         check_attract_skip();

@@ -10,6 +10,7 @@ extern int32_t g_scene;
 extern int32_t g_attract;
 extern const uint8_t *g_demo; // demo input from data slot 0, or null
 extern int32_t g_demo_size;   // its size in bytes as the host reported it
+extern uint32_t g_loops;      // zol_loop calls since the module was loaded: the moment a battle began
 
 // state/state.cpp
 extern uint32_t g_score;

@@ -24,6 +24,7 @@ const StateEntry STATE_TABLE[] = {
     MODULE_STATE(g_attract, STATE_SAVED),
     MODULE_STATE(g_demo, STATE_DEMO_POINTER),
     MODULE_STATE(g_demo_size, STATE_SAVED),
+    MODULE_STATE(g_loops, STATE_SAVED),
     MODULE_STATE(g_skip_touch, STATE_SAVED),
     MODULE_STATE(g_pause_touch, STATE_SAVED),
     // draw/
@@ -41,11 +42,15 @@ const StateEntry STATE_TABLE[] = {
     // save/
     MODULE_STATE(g_config, STATE_SAVED),
     MODULE_STATE(g_ranking, STATE_SAVED),
+    MODULE_STATE(g_battle_began, STATE_SAVED),
     MODULE_STATE(g_save_clock, STATE_WIRING),     // the date stamp's clock, replaced by tests
     MODULE_STATE(g_save_localtime, STATE_WIRING), // and its calendar
     MODULE_STATE(g_save_step_hook, STATE_WIRING), // a test's view of the steps of a save
     MODULE_LOCAL_WIRING("g_save_folder"),         // where the files live, as the front end chose
     MODULE_LOCAL_WIRING("g_save_off"),
+    MODULE_LOCAL_WIRING("g_save_failure"), // the last failed save's reason, for the front end
+    MODULE_LOCAL_WIRING("g_ranked"),       // the battles this run ranked: a restored state keeps them
+    MODULE_LOCAL_WIRING("g_ranked_next"),
 
     // The runtime core.
     CORE_STATE(background, STATE_SAVED),

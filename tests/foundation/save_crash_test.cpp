@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int32_t SAVE_LEVEL = 7;
+int g_savers = 1; // how many processes save into the folder at once
 
 // The ranking after scores 1 to v entered one by one from an empty one: v, v-1, ... at the top.
 std::string ranking_after(uint32_t v) {
@@ -65,13 +66,37 @@ bool write_whole(const char *name, const std::string &bytes) {
     return fclose(f) == 0 && ok;
 }
 
+// The top score of a ranking that savers' rows made, best first, each row whole; -1 for any
+// other bytes. Savers sharing the folder each enter their rows into it, so equal scores may stand
+// side by side; one saver alone makes exactly ranking_after(top).
+int64_t merged_ranking_version(const std::string &bytes) {
+    const RankEntry none{};
+    if (bytes.size() != sizeof(RankEntry) * RANK_ROWS) {
+        return -1;
+    }
+    RankEntry rows[RANK_ROWS];
+    memcpy(rows, bytes.data(), sizeof rows);
+    for (int32_t i = 0; i < RANK_ROWS; i++) {
+        const bool empty = memcmp(&rows[i], &none, sizeof none) == 0;
+        const bool whole = memcmp(rows[i].date, "14-MAR-2026", 12) == 0 && rows[i].level == SAVE_LEVEL;
+        if (!(empty || (whole && rows[i].score > 0)) || (i > 0 && rows[i].score > rows[i - 1].score)) {
+            return -1;
+        }
+    }
+    return rows[0].score > 0 ? (int64_t)rows[0].score : -1;
+}
+
 // The version a saved file holds, 0 when it is missing; -1 when it is no complete save at all.
 int64_t version_of(const char *name, std::string (*image)(uint32_t)) {
     std::string bytes;
     if (!read_whole(name, &bytes)) {
         return 0;
     }
-    const size_t at = image == ranking_after ? offsetof(RankEntry, score) : offsetof(Config, sound);
+    if (image == ranking_after) {
+        const int64_t top = merged_ranking_version(bytes);
+        return top > 0 && (g_savers > 1 || bytes == ranking_after((uint32_t)top)) ? top : -1;
+    }
+    const size_t at = offsetof(Config, sound);
     uint32_t v = 0;
     if (bytes.size() >= at + sizeof v) {
         memcpy(&v, bytes.data() + at, sizeof v);
@@ -112,6 +137,8 @@ pid_t start_saver(int pipe_out, uint32_t seed) {
     g_save_step_hook = report_step;
     load_saved_data();
     for (;;) {
+        g_loops++; // each save ends a battle of its own
+        note_battle_start();
         const uint32_t v = g_ranking[0].score + 1;
         g_score = v;
         g_level = SAVE_LEVEL;
@@ -127,6 +154,7 @@ protected:
     // Runs `savers` children on one directory, reads `steps` save steps from them, checking the
     // files as a reader would every few steps, then kills them all. Returns the versions seen.
     void round(int savers, uint32_t steps, uint32_t seed, int64_t *score_version, int64_t *config_version) {
+        g_savers = savers;
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         std::vector<pid_t> children;

@@ -50,7 +50,10 @@ protected:
         g_fake_tm.tm_year = 126;
         g_save_localtime = fake_local;
     }
+    // Each call ends a battle of its own, begun after the last one.
     void enter(uint32_t score, int32_t level = 3) {
+        g_loops++;
+        note_battle_start();
         g_score = score;
         g_level = level;
         record_score();
