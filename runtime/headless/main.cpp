@@ -60,6 +60,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     printf("%s\n", session_summary(result).c_str());
+    if (result.save_failures > 0)
+        return 2; // each failed save has been said on standard error
     if (!result.replay_check.empty()) {
         fprintf(stderr, "talven-headless: %s\n", result.replay_check.c_str());
         return 2;

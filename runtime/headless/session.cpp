@@ -16,6 +16,7 @@
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"
+#include "runtime/frontend/save_report.h"
 #include "runtime/headless/script_play.h"
 #include "runtime/image/image.h"
 #include "runtime/replay/replay.h"
@@ -220,6 +221,9 @@ static bool prepare(HeadlessOptions *o, Script *script, Replay *replay, std::vec
     return install_assets(*o, demo, error);
 }
 
+// A failed save is said as it happens, between the frames, and counted in the exit status.
+static void say_save_failure(const char *reason) { fprintf(stderr, "talven-headless: %s\n", reason); }
+
 bool run_session(const HeadlessOptions &options, SessionResult *result, std::string *error) {
     HeadlessOptions o = options;
     Script script;
@@ -251,6 +255,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     }
 
     result->hashed = o.hash;
+    save_report_listen(say_save_failure);
     bool ok = true;
     AudioMixer mixer;
     PlaySummary play;
@@ -302,6 +307,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         }
     }
     play_end(&play);
+    result->save_failures = save_report_failures();
     result->frames_run = play.frames_run;
     result->ended = play.ended;
     result->scene = play.scene;

@@ -6,6 +6,7 @@
 #include "runtime/assets/assets.h"
 #include "runtime/common/version.h"
 #include "runtime/core/linked_module.h"
+#include "runtime/frontend/save_report.h"
 #include "runtime/libretro/log.h"
 #include "runtime/libretro/picture.h"
 #include "runtime/libretro/save_folder.h"
@@ -95,6 +96,9 @@ static void describe_controls(void) {
 }
 
 // The machine at power-on with the game started: the frame the frontend sees first follows.
+// Every failed save is one line in the log.
+static void log_save_failure(const char *reason) { core_log(RETRO_LOG_ERROR, "%s", reason); }
+
 static void start_game(void) {
     char error[300];
     if (!g_power_on.empty() && !game_snapshot_load(g_power_on.data(), g_power_on.size(), error, sizeof error)) {
@@ -108,6 +112,7 @@ static void start_game(void) {
     g_state.ended = 0;
     g_last_scene = -1;
     g_last_pressed = 0;
+    save_report_listen(log_save_failure);
     rt_start(&kLinkedGame);
 }
 

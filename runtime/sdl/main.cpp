@@ -12,6 +12,7 @@
 #include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "runtime/frontend/frame_pacer.h"
+#include "runtime/frontend/save_report.h"
 #include "runtime/replay/replay.h"
 #include "runtime/sdl/audio_out.h"
 #include "runtime/sdl/data_dir.h"
@@ -37,6 +38,9 @@ static int32_t use_data_dir(Player *p) {
         snprintf(p->data_dir, sizeof p->data_dir, "%s", full);
     return set_save_folder(p->data_dir);
 }
+
+// Every failed save is said on standard error as it happens.
+static void say_save_failure(const char *reason) { player_say("%s", reason); }
 
 static int32_t enter_data_dir(Player *p, const char *override_dir) {
     char reason[4400];
@@ -199,6 +203,7 @@ static int run(const PlayerOptions &options) {
         player_say("%s; the game plays silently", message);
     signal(SIGHUP, on_hang_up);
     player_begin(p, prefs);
+    save_report_listen(say_save_failure);
     rt_start(&kLinkedGame);
     if (options.replay_file) {
         set_save_folder(nullptr); // a replay never writes the ranking

@@ -3,6 +3,7 @@
 // the files; everything else happens here, as in the desktop player.
 #include <emscripten/emscripten.h>
 #include <stdint.h>
+#include <stdio.h>
 #include "game/save/save_file.h"
 #include "game/state/game_view.h"
 #include "runtime/assets/assets.h"
@@ -10,6 +11,7 @@
 #include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "runtime/frontend/frame_pacer.h"
+#include "runtime/frontend/save_report.h"
 #include "runtime/frontend/touch_latch.h"
 #include "runtime/web/saved_files.h"
 #include "runtime/web/web_recording.h"
@@ -35,6 +37,9 @@ WebPlayer g_player;
 
 extern "C" {
 
+// A failed save is said in the page's console.
+static void say_save_failure(const char *reason) { fprintf(stderr, "talven: %s\n", reason); }
+
 // Starts the game with its saved files in folder, which the page has already filled from storage.
 EMSCRIPTEN_KEEPALIVE int32_t talven_start(const char *folder, double now_us) {
     WebPlayer *p = &g_player;
@@ -45,6 +50,7 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_start(const char *folder, double now_us) {
     rt_reset();
     rt_set_sound(&p->sound);
     saved_files_watch(folder);
+    save_report_listen(say_save_failure);
     pacer_start(&p->pacer, kClockPerSecond, static_cast<uint64_t>(now_us));
     return rt_start(&kLinkedGame);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include "game/battle/battle.h"
@@ -398,4 +399,103 @@ TEST_F(SaveTest, APipeUnderASavedFilesNameIsPassedOverAtStart) {
     load_saved_data();
     EXPECT_EQ(g_hiscore, 0u);
     EXPECT_EQ(g_config.guide, 1); // the defaults of a file that is not there
+}
+
+// Another program sharing the folder ranks a game while this one plays: both rows stay.
+TEST_F(SaveTest, RowsEnteredMeanwhileByAnotherProgramAreKept) {
+    write_file("SCORE.DAT", ranking_bytes({900, 500}));
+    load_saved_data();
+    write_file("SCORE.DAT", ranking_bytes({900, 700, 500})); // the other program's game
+    enter(600);
+    EXPECT_EQ(g_ranking[0].score, 900u);
+    EXPECT_EQ(g_ranking[1].score, 700u);
+    EXPECT_EQ(g_ranking[2].score, 600u);
+    EXPECT_EQ(g_ranking[3].score, 500u);
+    EXPECT_EQ(read_file("SCORE.DAT"), std::string((const char *)g_ranking, sizeof g_ranking));
+}
+
+// The module's state as a save state or a kept game holds it, for going back to.
+struct HeldState {
+    RankEntry ranking[RANK_ROWS];
+    uint32_t loops, began;
+    void hold() {
+        std::memcpy(ranking, g_ranking, sizeof ranking);
+        loops = g_loops;
+        began = g_battle_began;
+    }
+    void restore() const {
+        std::memcpy(g_ranking, ranking, sizeof ranking);
+        g_loops = loops;
+        g_battle_began = began;
+    }
+};
+
+// A battle that ends again (a state restored before its end, frames run twice) replaces its own
+// row; a battle begun after a state from before an earlier one is a game of its own.
+TEST_F(SaveTest, ABattleEndingAgainReplacesItsRowAndANewBattleAddsOne) {
+    struct Case {
+        const char *name;
+        bool restore_before_start; // else restored within the battle
+        uint32_t first, second;
+        std::vector<uint32_t> rows;
+    };
+    const Case cases[] = {
+        {"the same end again", false, 300, 300, {900, 300}},
+        {"a better end", false, 300, 800, {900, 800}},
+        {"a worse end", false, 300, 100, {900, 100}},
+        {"an end below the ranking", false, 300, 0, {900, 0}},
+        {"a new battle", true, 300, 200, {900, 300, 200}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("SCORE.DAT", ranking_bytes({900}));
+        load_saved_data();
+        HeldState before_start, in_battle;
+        before_start.hold();
+        g_loops += 100;
+        note_battle_start();
+        g_loops += 2000;
+        in_battle.hold();
+        g_score = c.first;
+        record_score();
+        (c.restore_before_start ? before_start : in_battle).restore();
+        if (c.restore_before_start) {
+            g_loops += 300;
+            note_battle_start();
+        }
+        g_score = c.second;
+        record_score();
+        std::vector<uint32_t> rows;
+        for (size_t i = 0; i < c.rows.size(); i++)
+            rows.push_back(g_ranking[i].score);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(g_ranking[c.rows.size()].score, 0u);
+        EXPECT_EQ(read_file("SCORE.DAT"), std::string((const char *)g_ranking, sizeof g_ranking));
+    }
+}
+
+// Temporary files of saves whose program was killed go when the folder is next used; those of a
+// living program, and every other name, stay.
+TEST_F(SaveTest, KilledProgramsTemporaryFilesAreRemovedAtStart) {
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+    const std::vector<std::string> removed = {"SCORE.DAT." + dead + "-0.tmp", "CONFIG.DAT." + dead + "-12.tmp"};
+    const std::vector<std::string> kept = {"SCORE.DAT." + alive + "-0.tmp",
+                                           "SCORE.DAT." + dead + "-0.tmp.old",
+                                           "SCORE.DAT.x" + dead + "-0.tmp",
+                                           "OTHER.DAT." + dead + "-0.tmp",
+                                           "SCORE.DAT." + dead + ".tmp"};
+    for (const std::string &name : removed)
+        write_file(name.c_str(), "part");
+    for (const std::string &name : kept)
+        write_file(name.c_str(), "part");
+    load_saved_data();
+    for (const std::string &name : removed)
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const std::string &name : kept)
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }

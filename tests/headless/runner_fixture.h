@@ -21,9 +21,10 @@ protected:
         std::ofstream(path(name), std::ios::binary) << text;
     }
     // Runs the binary inside the test's directory; one that hangs is stopped after five minutes
-    // (status 137) rather than holding the suite.
-    Outcome run(const std::string &args) const {
-        std::string cmd = "cd '" + dir_ + "' && timeout -s KILL 300 '" TALVEN_HEADLESS_BIN "' " + args +
+    // (status 137) rather than holding the suite. wrap, when given, is a shell command put in
+    // front (a limit to run under, say).
+    Outcome run(const std::string &args, const std::string &wrap = "") const {
+        std::string cmd = "cd '" + dir_ + "' && " + wrap + " timeout -s KILL 300 '" TALVEN_HEADLESS_BIN "' " + args +
                           " </dev/null >out.txt 2>err.txt";
         int raw = system(cmd.c_str());
         Outcome r;

@@ -86,6 +86,9 @@ if grep -q "Run-Ahead unavailable" "$scratch/retroarch.log"; then
 fi
 "$png_same" "$scratch/ahead.png" "$scratch/ref-$((game_frames - 1)).png" || fail "the result screen differs with run-ahead"
 [ "$(row "$ranking")" = "$(row "$scratch/headless/SCORE.DAT")" ] || fail "with run-ahead the first row is $(row "$ranking")"
+# Frames run twice end the same battle twice: it keeps the one row.
+second_score=$(od -An -tu4 -j36 -N4 "$ranking" | tr -d ' ')
+[ "$second_score" = 0 ] || fail "with run-ahead and rewind the game was ranked twice (second row's score $second_score)"
 cp "$scratch/plain.cfg" "$cfg"
 
 # A whole game with the pad alone: the finger onto the buttons, the battle, the ranking written.

@@ -1,0 +1,22 @@
+// Failed saves told to the player through the save hook of the module's file layer.
+#include "runtime/frontend/save_report.h"
+#include "game/save/save_file.h"
+
+static void (*g_say)(const char *reason);
+static int32_t g_failures;
+
+static void hear_step(int32_t step) {
+    if (step != SAVE_STEP_FAILED)
+        return;
+    g_failures++;
+    if (g_say)
+        g_say(save_failure());
+}
+
+void save_report_listen(void (*say)(const char *reason)) {
+    g_say = say;
+    g_failures = 0;
+    g_save_step_hook = hear_step;
+}
+
+int32_t save_report_failures(void) { return g_failures; }
