@@ -1,15 +1,14 @@
 // Whole-file reads and writes for SCORE.DAT and CONFIG.DAT.
 #include "game/save/save_file.h"
 #include <bit>
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "game/save/stale_temps.h"
 
 // The files are the records' memory images, little-endian by definition.
 static_assert(std::endian::native == std::endian::little, "saved files are little-endian");
@@ -194,47 +193,6 @@ void unlock_saved_file(int32_t token) {
     if (token >= 0) {
         close(token); // closing the only descriptor lets the lock go
     }
-}
-
-// The process id of a name "PREFIXpid-n.tmp", or 0 when the name has another form.
-static long temp_owner(const char *entry, const char *prefix) {
-    size_t len = strlen(prefix);
-    if (strncmp(entry, prefix, len) != 0) {
-        return 0;
-    }
-    const char *p = entry + len;
-    long pid = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; p++, digits++) {
-        pid = pid * 10 + (*p - '0');
-    }
-    if (digits == 0 || *p++ != '-' || !(*p >= '0' && *p <= '9')) {
-        return 0;
-    }
-    while (*p >= '0' && *p <= '9') {
-        p++;
-    }
-    return strcmp(p, ".tmp") == 0 ? pid : 0;
-}
-
-void remove_stale_temps(const char *folder, const char *prefix) {
-    const char *dir_name = folder[0] != '\0' ? folder : ".";
-    DIR *dir = opendir(dir_name);
-    if (dir == nullptr) {
-        return;
-    }
-    while (const struct dirent *entry = readdir(dir)) {
-        long pid = temp_owner(entry->d_name, prefix);
-        // Only a process known to be gone gives its file up; one that cannot be asked keeps it.
-        if (pid <= 0 || pid == (long)getpid() || kill((pid_t)pid, 0) == 0 || errno != ESRCH) {
-            continue;
-        }
-        char path[8400];
-        if (snprintf(path, sizeof path, "%s/%s", dir_name, entry->d_name) < (int)sizeof path) {
-            unlink(path);
-        }
-    }
-    closedir(dir);
 }
 
 void remove_stale_saves(void) {

@@ -50,9 +50,5 @@ const char *save_failure(void);
 int32_t lock_saved_file(void);
 void unlock_saved_file(int32_t token);
 
-// Removes from folder ("" for the working directory) each "PREFIXpid-n.tmp" whose process is no
-// longer alive on this machine: the temporary files of killed programs. Nothing else is touched.
-void remove_stale_temps(const char *folder, const char *prefix);
-
-// The same for the saved files' own temporary files in the save folder.
+// Removes the saved files' temporary files left in the save folder by killed programs.
 void remove_stale_saves(void);

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "game/save/stale_temps.h"
 #include "runtime/common/message.h"
 
 // Names tried for the temporary file before giving up.
@@ -52,6 +53,10 @@ int32_t output_open(OutputFile *out, const char *path, char *message, size_t siz
     directory_of(path, dir, sizeof dir);
     const char *slash = strrchr(path, '/');
     const char *base = slash ? slash + 1 : path;
+    // What a killed run of any program left beside this target goes first: a partial GIF can be large.
+    char prefix[4200];
+    snprintf(prefix, sizeof prefix, ".%s.", base);
+    remove_stale_temps(dir, prefix);
     for (int32_t n = 0; n < OUTPUT_NAME_TRIES; ++n) {
         if (snprintf(out->temp,
                      sizeof out->temp,

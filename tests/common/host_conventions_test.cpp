@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include "runtime/common/directories.h"
@@ -165,6 +166,28 @@ TEST_F(Files, OutputsReplaceRegularFilesWholeAndNothingElse) {
     EXPECT_EQ(names(), (std::vector<std::string>{"a", "link", "pipe"}));
     ASSERT_EQ(read_whole_file(path("a").c_str(), "a", WholeFileRules{100, 0, 0}, &bytes, message, sizeof message), 1);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new and longer");
+}
+
+// A killed program's temporary file beside an output goes when that output is next written; one
+// of a living program, or of another output, stays.
+TEST_F(Files, KilledProgramsTemporaryFilesGoWhenTheOutputIsNextWritten) {
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+    const std::string stale = ".shot.gif." + dead + "-0.tmp";
+    const std::vector<std::string> kept = {
+        ".shot.gif." + alive + "-0.tmp", ".other.gif." + dead + "-0.tmp", "shot.gif." + dead + "-0.tmp"};
+    for (const std::string &name : kept)
+        put(name.c_str(), "part");
+    put(stale.c_str(), "a partial picture");
+    put("shot.gif", "GIF89a");
+    std::vector<std::string> expected = kept;
+    expected.push_back("shot.gif");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
 }
 
 TEST_F(Files, DirectoriesAreMadeWithTheirParentsAndKnownByAnyName) {

@@ -74,17 +74,30 @@ TEST_F(RunnerSaves, EveryFailedSaveIsSaidOnceAndInTheExitStatus) {
         const char *wrap;
     };
     const Case cases[] = {
-        {"a folder", [](const std::string &d) { ASSERT_EQ(mkdir((d + "/SCORE.DAT").c_str(), 0700), 0); }, S_IFDIR,
-         "it is a folder", ""},
-        {"a link", [](const std::string &d) {
+        {"a folder",
+         [](const std::string &d) { ASSERT_EQ(mkdir((d + "/SCORE.DAT").c_str(), 0700), 0); },
+         S_IFDIR,
+         "it is a folder",
+         ""},
+        {"a link",
+         [](const std::string &d) {
              ASSERT_EQ(close(open((d + "/../elsewhere.dat").c_str(), O_WRONLY | O_CREAT, 0600)), 0);
              ASSERT_EQ(symlink("../elsewhere.dat", (d + "/SCORE.DAT").c_str()), 0);
-         }, S_IFLNK, "it is a symbolic link", ""},
-        {"a pipe", [](const std::string &d) { ASSERT_EQ(mkfifo((d + "/SCORE.DAT").c_str(), 0600), 0); }, S_IFIFO,
-         "it is not a regular file", ""},
+         },
+         S_IFLNK,
+         "it is a symbolic link",
+         ""},
+        {"a pipe",
+         [](const std::string &d) { ASSERT_EQ(mkfifo((d + "/SCORE.DAT").c_str(), 0600), 0); },
+         S_IFIFO,
+         "it is not a regular file",
+         ""},
         // A file size limit stands for a disk that fills while the game is played: the start's files
         // are small, the ranking is not.
-        {"over the file size limit", [](const std::string &) {}, 0, "File too large",
+        {"over the file size limit",
+         [](const std::string &) {},
+         0,
+         "File too large",
          "trap '' XFSZ; prlimit --fsize=300 --"},
     };
     for (const Case &c : cases) {
@@ -125,8 +138,15 @@ TEST_F(RunnerSaves, GamesFinishingAtOnceInOneFolderAllKeepTheirRows) {
         std::filesystem::remove(path("data/SCORE.DAT"));
         std::vector<pid_t> runs;
         for (int i = 0; i < 3; i++) {
-            const char *argv[] = {TALVEN_HEADLESS_BIN, "--script", "game.txt", "--frames", "2400", "--no-hash",
-                                  "--data-dir",        "data",     nullptr};
+            const char *argv[] = {TALVEN_HEADLESS_BIN,
+                                  "--script",
+                                  "game.txt",
+                                  "--frames",
+                                  "2400",
+                                  "--no-hash",
+                                  "--data-dir",
+                                  "data",
+                                  nullptr};
             posix_spawn_file_actions_t files;
             posix_spawn_file_actions_init(&files);
             posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
