@@ -149,9 +149,13 @@ TEST_F(RunnerFiles, CopiesIntoTheDataDirectoryNeverWriteThroughALink) {
     EXPECT_EQ(file_contents(path("victim")), "precious");
 
     write("config.dat", std::string("\1\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0", 16));
+    // The copy is made; the link left as SCORE.DAT is refused by the game with a word and status 2.
     const Outcome r = run("--data-dir d --frames 1 --config config.dat");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("cannot read SCORE.DAT in " + path("d") + ": it is a symbolic link"), std::string::npos)
+        << r.err;
     EXPECT_EQ(file_contents(path("d/CONFIG.DAT")), file_contents(path("config.dat")));
+    EXPECT_EQ(file_contents(path("victim")), "precious");
 }
 
 // The runner's own directory holds whoever's ranking: it is never the data directory.
