@@ -31,20 +31,23 @@ savefile_directory = "$work/saves"
 CFG
 ra() { (cd "$work/run" && retroarch --config "$work/retroarch.cfg" -L "$core" "$@") >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }; }
 
-# The pad only: the finger starts in the middle of the screen; right and down onto ON, A; A again
-# to skip the title; left and up onto GAME START, A; then steer with A held and drop charges.
+# The pad only: the finger starts in the middle of the screen (119, 159); right and down onto ON
+# at (137, 177), A; A again to skip the title; left and up onto GAME START at (119, 168), A; then
+# steer with A held and drop charges.
 cat > "$work/pad.script" <<'SCRIPT'
 20 up
-6 pad right
-5 pad down
+12 pad right
+1 up
+12 pad down
 1 pad a
 1 up
 200 up
 1 pad a
 1 up
 60 up
-6 pad left
-3 pad up
+12 pad left
+1 up
+6 pad up
 1 pad a
 1 up
 80 up

@@ -51,7 +51,8 @@ int32_t finger_step(VirtualFinger *f) {
     }
     const int32_t ramp = clamp(f->held_frames - FINGER_RAMP_START, 0, FINGER_RAMP_FRAMES);
     const int32_t speed = FINGER_SPEED + (FINGER_FAST - FINGER_SPEED) * ramp / FINGER_RAMP_FRAMES;
-    ++f->held_frames;
+    if (f->held_frames < FINGER_HELD_MAX)
+        ++f->held_frames;
     const int32_t held = held_now(f);
     int32_t sx = ((held & FINGER_RIGHT) ? 256 : 0) - ((held & FINGER_LEFT) ? 256 : 0);
     int32_t sy = ((held & FINGER_DOWN) ? 256 : 0) - ((held & FINGER_UP) ? 256 : 0);
@@ -65,5 +66,15 @@ int32_t finger_step(VirtualFinger *f) {
     return f->fx != old_x || f->fy != old_y;
 }
 
+void finger_place(VirtualFinger *f, int32_t x, int32_t y) {
+    f->fx = clamp(x, 0, RT_SCREEN_W - 1) * 256;
+    f->fy = clamp(y, 0, RT_SCREEN_H - 1) * 256;
+}
+
 int32_t finger_x(const VirtualFinger *f) { return f->fx / 256; }
 int32_t finger_y(const VirtualFinger *f) { return f->fy / 256; }
+
+int32_t finger_in_range(const VirtualFinger *f) {
+    return f->fx >= 0 && f->fx <= (RT_SCREEN_W - 1) * 256 && f->fy >= 0 && f->fy <= (RT_SCREEN_H - 1) * 256 &&
+           f->held_frames >= 0 && f->held_frames <= FINGER_HELD_MAX;
+}

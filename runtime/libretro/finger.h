@@ -1,6 +1,7 @@
-// The touch panel as a libretro frontend gives it: the pointer (touch screen or mouse) and a virtual finger moved by the pad.
+// The touch panel as a libretro frontend gives it: the pointer (touch screen or mouse) and the virtual finger moved by the pad.
 #pragma once
 #include <stdint.h>
+#include "runtime/frontend/virtual_finger.h"
 
 // One frame of the RetroPad: buttons 0 or 1, the left stick -32768 to 32767 per axis.
 struct PadInput {
@@ -15,8 +16,7 @@ struct PointerInput {
 
 // Everything the panel keeps between frames; plain integers, so a save state can hold it as it is.
 struct FingerState {
-    int32_t fx, fy;               // the virtual finger, in 1/256 pixel
-    int32_t held;                 // frames the d-pad has been held in some direction
+    VirtualFinger virt;           // the pad's finger; only its position and held count last past a frame
     int32_t pad_shown;            // the pad was the last thing used: the cursor is drawn
     int32_t start_down;           // Start was down on the previous frame
     int32_t pointer_x, pointer_y; // the pointer's position on the previous frame
@@ -28,10 +28,6 @@ struct PanelFrame {
     int32_t pause; // Start was pressed: begin the host's pause
 };
 
-constexpr int32_t FINGER_SLOW = 3 * 256; // d-pad speed for the first frames, per frame
-constexpr int32_t FINGER_FAST = 5 * 256; // and after FINGER_SLOW_FRAMES; crosses the width in about a second
-constexpr int32_t FINGER_SLOW_FRAMES = 10;
-constexpr int32_t FINGER_DEADZONE = 4096;      // stick travel ignored around the centre
 constexpr int32_t FINGER_POINTER_MAX = 0x7FFF; // the pointer spans -0x7FFF to 0x7FFF across the picture
 
 void finger_reset(FingerState *state); // the finger in the middle of the screen, cursor hidden

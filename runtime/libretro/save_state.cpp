@@ -30,7 +30,7 @@ struct Fields {
 
 void core_fields(Fields &f, CoreState &s) {
     FingerState &g = s.finger;
-    f.field(g.fx), f.field(g.fy), f.field(g.held), f.field(g.pad_shown), f.field(g.start_down);
+    f.field(g.virt.fx), f.field(g.virt.fy), f.field(g.virt.held_frames), f.field(g.pad_shown), f.field(g.start_down);
     f.field(g.pointer_x), f.field(g.pointer_y);
     f.field(s.ended);
     AudioMixer &m = s.mixer;

@@ -166,9 +166,9 @@ TEST_F(LibretroTest, TheCursorShowsWhileThePadIsUsedAndHidesForThePointer) {
     start(saves_.path());
     play({{10, nothing()}, {4, pad_input({RETRO_DEVICE_ID_JOYPAD_RIGHT})}});
     ASSERT_TRUE(finger_.pad_shown);
-    // From the middle of the screen (where the frontend's resting pointer put it), 4 x 3 pixels right.
-    const int32_t x = finger_.fx >> 8, y = finger_.fy >> 8;
-    EXPECT_EQ(x, 119 + 12);
+    // From the middle of the screen (where the frontend's resting pointer put it), 4 frames right.
+    const int32_t x = finger_x(&finger_.virt), y = finger_y(&finger_.virt);
+    EXPECT_EQ(x, (119 * 256 + 4 * FINGER_SPEED) >> 8);
     EXPECT_EQ(frontend_.frame[y * 240 + x], 0xFFFFFFu);
     EXPECT_EQ(frontend_.frame[y * 240 + x + 5], 0x101010u) << "the cursor's dark edge";
     play({{1, pointer_input(60, 60, 0)}});

@@ -31,26 +31,32 @@ TEST(Finger, EveryPixelsMiddleMapsBackToThePixel) {
     }
 }
 
-TEST(Finger, ThePadMovesSlowlyFirstThenFastAndStopsAtTheEdges) {
+TEST(Finger, ThePadMovesTheSharedFingerAndStopsAtTheEdges) {
     FingerState s;
     finger_reset(&s);
     const PointerInput resting{0, 0, 0};
     PadInput right{};
     right.right = 1;
-    int32_t x = 120;
-    for (int32_t frame = 1; frame <= 12; ++frame) {
+    // The d-pad drives the same finger as the desktop's keys: a held direction at the start speed.
+    VirtualFinger same;
+    finger_reset(&same);
+    finger_hold(&same, FINGER_PAD, FINGER_RIGHT, 1);
+    for (int32_t frame = 1; frame <= FINGER_HELD_MAX + 5; ++frame) {
         const PanelFrame p = finger_step(&s, right, resting);
-        x += frame < FINGER_SLOW_FRAMES ? 3 : 5;
-        EXPECT_EQ(p.x, x) << "frame " << frame;
+        finger_step(&same);
+        EXPECT_EQ(p.x, finger_x(&same)) << "frame " << frame;
         EXPECT_EQ(p.y, 160);
         EXPECT_EQ(p.pressed, 0);
+        if (frame <= FINGER_RAMP_START) {
+            EXPECT_EQ(s.virt.fx, 120 * 256 + frame * FINGER_SPEED) << "frame " << frame;
+        }
     }
-    for (int32_t i = 0; i < 60; ++i)
+    for (int32_t i = 0; i < 120; ++i)
         finger_step(&s, right, resting);
     EXPECT_EQ(finger_step(&s, right, resting).x, 239);
     PadInput up_left{};
     up_left.up = up_left.left = 1;
-    for (int32_t i = 0; i < 120; ++i)
+    for (int32_t i = 0; i < 300; ++i)
         finger_step(&s, up_left, resting);
     const PanelFrame corner = finger_step(&s, up_left, resting);
     EXPECT_EQ(corner.x, 0);
@@ -61,15 +67,21 @@ TEST(Finger, ThePadMovesSlowlyFirstThenFastAndStopsAtTheEdges) {
 
 TEST(Finger, TheStickMovesInProportionOutsideItsDeadZone) {
     struct Case {
-        int32_t stick, moved;
-    } cases[] = {{FINGER_DEADZONE - 1, 0}, {-FINGER_DEADZONE + 1, 0}, {32767, 5}, {-32768, -5}, {18432, 2}};
+        int32_t stick, moved; // in 1/256 pixel, on the first frame
+    } cases[] = {
+        {FINGER_STICK_DEAD, 0},
+        {-FINGER_STICK_DEAD, 0},
+        {32767, FINGER_SPEED},
+        {-32768, -FINGER_SPEED},
+        {FINGER_STICK_DEAD + (32767 - FINGER_STICK_DEAD) / 2, FINGER_SPEED / 2},
+    };
     for (const Case &c : cases) {
         FingerState s;
         finger_reset(&s);
         PadInput pad{};
         pad.stick_y = c.stick;
-        const PanelFrame p = finger_step(&s, pad, PointerInput{});
-        EXPECT_EQ(p.y, 160 + c.moved) << c.stick;
+        finger_step(&s, pad, PointerInput{});
+        EXPECT_EQ(s.virt.fy, 160 * 256 + c.moved) << c.stick;
         EXPECT_EQ(s.pad_shown, c.moved != 0) << c.stick;
     }
 }
@@ -110,7 +122,7 @@ TEST(Finger, ThePointerTakesOverAndThePadGoesOnFromThere) {
     EXPECT_EQ(p.pressed, 0);
     EXPECT_FALSE(s.pad_shown);
     p = finger_step(&s, right, PointerInput{0, 70, 60});
-    EXPECT_EQ(p.x, 73) << "the pad moves on from the pointer's place";
+    EXPECT_EQ(s.virt.fx, 70 * 256 + FINGER_SPEED) << "the pad moves on from the pointer's place";
     EXPECT_TRUE(s.pad_shown);
 }
 
@@ -122,9 +134,9 @@ TEST(Finger, ARestoredStateOutOfRangeIsRefused) {
         const char *what;
         void (*spoil)(FingerState *);
     } cases[] = {
-        {"x", [](FingerState *s) { s->fx = 240 * 256; }},
-        {"y", [](FingerState *s) { s->fy = -1; }},
-        {"held", [](FingerState *s) { s->held = FINGER_SLOW_FRAMES + 1; }},
+        {"x", [](FingerState *s) { s->virt.fx = 240 * 256; }},
+        {"y", [](FingerState *s) { s->virt.fy = -1; }},
+        {"held", [](FingerState *s) { s->virt.held_frames = FINGER_HELD_MAX + 1; }},
         {"shown", [](FingerState *s) { s->pad_shown = 2; }},
         {"start", [](FingerState *s) { s->start_down = -1; }},
         {"pointer", [](FingerState *s) { s->pointer_y = 320; }},

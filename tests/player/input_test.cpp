@@ -215,7 +215,7 @@ TEST_F(InputTest, AControllerAlonePlaysThroughTheMenusIntoABattle) {
     // The left stick moves the finger too.
     const int32_t x_before = finger_x(&p_.controls.virt);
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, 32767), 0);
-    step(10);
+    step(20);
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, 0), 0);
     step();
     EXPECT_GT(finger_x(&p_.controls.virt), x_before + 20);
@@ -264,7 +264,7 @@ TEST_F(InputTest, TheCursorShowsForTheKeysAndHidesWhenTheMouseIsUsed) {
     key(SDLK_RIGHT, false);
     step();
     const int32_t fx = finger_x(&p_.controls.virt), fy = finger_y(&p_.controls.virt);
-    EXPECT_EQ(fx, 120 + 5 * FINGER_SPEED / 256);
+    EXPECT_EQ(fx, (120 * 256 + 5 * FINGER_SPEED) / 256);
     ASSERT_GT(differing(&l, &t, &r, &b), 0);
     // The cursor, and nothing else, within four pixels of the finger.
     EXPECT_GE(l, fx - 4);
