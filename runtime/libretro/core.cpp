@@ -14,7 +14,7 @@
 #include "runtime/snapshot/snapshot.h"
 
 CoreFrontend g_frontend;
-CoreState g_state;
+LibretroState g_state;
 
 static uint32_t g_pixels[RT_SCREEN_W * RT_SCREEN_H];
 static int32_t g_running;               // a game is loaded and started

@@ -15,14 +15,14 @@ struct CoreFrontend {
 };
 
 // What a save state holds beside the game's own snapshot.
-struct CoreState {
+struct LibretroState {
     FingerState finger;
     AudioMixer mixer;
     int32_t ended; // the game asked to end; the frontend has been told
 };
 
 extern CoreFrontend g_frontend;
-extern CoreState g_state;
+extern LibretroState g_state;
 
 // Reads this frame's pad and pointer through the frontend and turns them into the panel.
 PanelFrame input_read(void);

@@ -28,7 +28,7 @@ struct Fields {
     }
 };
 
-void core_fields(Fields &f, CoreState &s) {
+void core_fields(Fields &f, LibretroState &s) {
     FingerState &g = s.finger;
     f.field(g.virt.fx), f.field(g.virt.fy), f.field(g.virt.held_frames), f.field(g.pad_shown), f.field(g.start_down);
     f.field(g.pointer_x), f.field(g.pointer_y);
@@ -44,7 +44,7 @@ void core_fields(Fields &f, CoreState &s) {
 }
 
 size_t core_part_size(void) {
-    static CoreState scratch;
+    static LibretroState scratch;
     Fields f{nullptr, nullptr, 0};
     core_fields(f, scratch);
     return f.at;
@@ -105,7 +105,7 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
     const uint8_t *part = buffer + kHeader + game;
     if (get<uint64_t>(buffer + 20) != fnv1a(RT_HASH_BASIS, part, core))
         return refuse("damaged (its checksum does not match)");
-    CoreState restored = g_state;
+    LibretroState restored = g_state;
     Fields f{nullptr, part, 0};
     core_fields(f, restored);
     if (!finger_valid(restored.finger) || (restored.ended != 0 && restored.ended != 1) ||
