@@ -20,7 +20,7 @@ uint64_t g_full_rand;
 
 int32_t scene_now(void) {
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     return view.scene;
 }
 

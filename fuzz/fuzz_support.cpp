@@ -79,7 +79,7 @@ static void check(const char *where, const char *what, long long value, long lon
 
 void fuzz_check_game_state(const char *where) {
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     check(where, "scene", view.scene, 0, SCENE_COUNT - 1);
     check(where, "attract", view.attract, 0, 1);
     check(where, "level", view.level, 0, 15);

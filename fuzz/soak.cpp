@@ -136,7 +136,7 @@ int main(int argc, char **argv) {
         Gesture g;
         for (uint64_t f = 0; f < length && frames < total; f++, frames++) {
             GameView view;
-            read_game_view(&view);
+            rt_game_view(&view);
             per_scene[view.scene]++;
             slide_frames += view.scene == SCENE_BATTLE && view.input != 0;
             if (g.frames_left == 0) {

@@ -1,5 +1,6 @@
 // The frame driver: starts a module, runs its loop or pause each frame, ends it.
 #include "game/host/zol.h"
+#include "game/state/game_view.h"
 #include "runtime/core/core_state.h"
 
 int32_t rt_start(const RtModule *module) {
@@ -13,6 +14,14 @@ int32_t rt_start(const RtModule *module) {
     g_core.frame_index = 0;
     rt_begin_frame();
     return g_core.module.init ? g_core.module.init() : 0;
+}
+
+int32_t rt_game_view(GameView *out) {
+    *out = GameView{};
+    if (!g_core.module.view)
+        return 0;
+    g_core.module.view(out);
+    return 1;
 }
 
 namespace {

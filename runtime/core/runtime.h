@@ -76,8 +76,11 @@ void rt_set_touch(int32_t pressed, int32_t x, int32_t y); // the panel from the 
 void rt_request_pause(void);                              // the host starts a pause
 int32_t rt_paused(void);
 int32_t rt_start(const RtModule *module); // begins a frame, calls init; returns its result
-int32_t rt_frame(void);                   // one frame; 0 on the frame it ends and after
-void rt_stop(void);                       // calls term unless the module has ended
+// The started module's read-only view, the one way a front end reads the game; 0, and the view
+// zeroed, when the module has none (loaded with dlopen, or not started).
+int32_t rt_game_view(GameView *out);
+int32_t rt_frame(void); // one frame; 0 on the frame it ends and after
+void rt_stop(void);     // calls term unless the module has ended
 int32_t rt_ended(void);
 uint32_t rt_frame_index(void); // frames run since rt_start
 void rt_begin_frame(void);     // empty the sprite layer and the frame's recording,

@@ -2,20 +2,15 @@
 #include "runtime/headless/script_play.h"
 
 #include "game/state/game_view.h"
-#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
+#include "runtime/frontend/machine_start.h"
 
 void play_begin(PlaySummary *play, AudioMixer *mixer, bool hashing) {
     *play = PlaySummary();
     play->hashing = hashing;
-    audio_reset(mixer);
-    RtSound sound = audio_rt_sound(mixer);
-    rt_reset();
-    rt_set_sound(&sound);
-    // The calls are recorded only for the hash; a run without it spends nothing on them.
-    rt_set_recording(hashing);
     play->calls_hash = RT_HASH_BASIS;
-    rt_start(&kLinkedGame);
+    // The calls are recorded only for the hash; a run without it spends nothing on them.
+    machine_start_mixer(mixer, hashing);
 }
 
 // The calls since the start are recorded until the first frame begins.
@@ -47,7 +42,7 @@ void play_end(PlaySummary *play) {
     rt_set_sound(nullptr);
     rt_set_recording(0);
     GameView view;
-    kLinkedGame.view(&view);
+    rt_game_view(&view);
     play->scene = view.scene;
     play->score = view.score;
     play->hiscore = view.hiscore;

@@ -10,12 +10,12 @@
 
 #include "game/save/save_file.h"
 #include "runtime/assets/asset_set.h"
-#include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
 #include "runtime/common/directories.h"
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"
+#include "runtime/frontend/machine_start.h"
 #include "runtime/frontend/save_report.h"
 #include "runtime/headless/script_play.h"
 #include "runtime/image/image.h"
@@ -163,9 +163,8 @@ static bool write_frame(const HeadlessOptions &o, int32_t frame, Outputs *out, s
 }
 
 static bool install_assets(const HeadlessOptions &o, std::vector<uint8_t> *demo, std::string *error) {
-    assets_install_builtin();
     char msg[512];
-    if (!o.assets.empty() && !assets_install_dir(o.assets.c_str(), msg, sizeof msg)) {
+    if (!machine_install_assets(o.assets.empty() ? nullptr : o.assets.c_str(), msg, sizeof msg)) {
         *error = msg;
         return false;
     }

@@ -3,9 +3,8 @@
 #include <string.h>
 #include <vector>
 #include "game/state/game_view.h"
-#include "runtime/assets/assets.h"
 #include "runtime/common/version.h"
-#include "runtime/core/linked_module.h"
+#include "runtime/frontend/machine_start.h"
 #include "runtime/frontend/save_report.h"
 #include "runtime/libretro/log.h"
 #include "runtime/libretro/picture.h"
@@ -62,7 +61,7 @@ RETRO_API void retro_get_system_av_info(struct retro_system_av_info *info) {
 }
 
 RETRO_API void retro_init(void) {
-    assets_install_builtin();
+    machine_install_assets(nullptr, nullptr, 0);
     // The module's globals are zero only once, when the library is loaded; a later start (a reset,
     // another load without unloading the library) goes back to this picture of them.
     if (g_power_on.empty()) {
@@ -104,16 +103,12 @@ static void start_game(void) {
     if (!g_power_on.empty() && !game_snapshot_load(g_power_on.data(), g_power_on.size(), error, sizeof error)) {
         core_log(RETRO_LOG_ERROR, "%s", error);
     }
-    rt_reset();
-    audio_reset(&g_state.mixer);
-    const RtSound sound = audio_rt_sound(&g_state.mixer);
-    rt_set_sound(&sound);
     finger_reset(&g_state.finger);
     g_state.ended = 0;
     g_last_scene = -1;
     g_last_pressed = 0;
     save_report_listen(log_save_failure);
-    rt_start(&kLinkedGame);
+    machine_start_mixer(&g_state.mixer, 0);
 }
 
 RETRO_API bool retro_load_game(const struct retro_game_info *) {
@@ -146,7 +141,7 @@ RETRO_API unsigned retro_get_region(void) { return RETRO_REGION_NTSC; }
 
 static void note_scene(void) {
     GameView view{};
-    read_game_view(&view);
+    rt_game_view(&view);
     if (view.scene == g_last_scene)
         return;
     g_last_scene = view.scene;
@@ -207,7 +202,7 @@ RETRO_API bool retro_unserialize(const void *data, size_t size) {
         return false;
     // Run-ahead and rewind restore every frame: the screen log speaks of real changes only.
     GameView view{};
-    read_game_view(&view);
+    rt_game_view(&view);
     g_last_scene = view.scene;
     return true;
 }

@@ -43,7 +43,7 @@ int32_t playback_step(ReplayPlayback *pb) {
 
 int32_t playback_matches(const ReplayPlayback *pb, std::string *error) {
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     const Replay &r = *pb->replay;
     if (pb->left_battle != 0 && pb->left_battle < r.frames.size()) {
         *error = "the battle ended on frame " + std::to_string(pb->left_battle) + " of the replay's " +

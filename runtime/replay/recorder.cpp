@@ -20,7 +20,7 @@ void recorder_before_frame(ReplayRecorder *rec, int32_t pressed, int32_t x, int3
 
 int32_t recorder_after_frame(ReplayRecorder *rec, int64_t now) {
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     rec->paused_after = rt_paused();
     const int32_t scene_before = rec->last_scene;
     rec->last_scene = view.scene;

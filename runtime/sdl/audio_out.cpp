@@ -85,9 +85,6 @@ static int32_t open_device(char *message, size_t size) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    // Music never plays, so stopping it is nothing for the mixer to do.
-    static const RtSound sound{&g_audio_out, locked_eff, locked_stop_all, nullptr, locked_set_mute};
-    rt_set_sound(&sound);
     SDL_PauseAudioDevice(g_audio_out.device, 0);
     return 1;
 }
@@ -100,6 +97,12 @@ int32_t audio_out_open(char *message, size_t size) {
     const int32_t opened = open_device(message, size);
     quiet_end(&quiet);
     return opened;
+}
+
+const RtSound *audio_out_sound(void) {
+    // Music never plays, so stopping it is nothing for the mixer to do.
+    static const RtSound sound{&g_audio_out, locked_eff, locked_stop_all, nullptr, locked_set_mute};
+    return g_audio_out.device != 0 ? &sound : nullptr;
 }
 
 void audio_out_close(void) {

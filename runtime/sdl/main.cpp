@@ -8,10 +8,9 @@
 #include <string>
 #include <unistd.h>
 #include "game/save/save_file.h"
-#include "runtime/assets/assets.h"
-#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "runtime/frontend/frame_pacer.h"
+#include "runtime/frontend/machine_start.h"
 #include "runtime/frontend/save_report.h"
 #include "runtime/replay/replay.h"
 #include "runtime/sdl/audio_out.h"
@@ -63,8 +62,7 @@ static int32_t enter_data_dir(Player *p, const char *override_dir) {
 
 static int32_t load_assets(const PlayerOptions &options) {
     char message[512];
-    assets_install_builtin();
-    if (options.assets_dir && !assets_install_dir(options.assets_dir, message, sizeof message)) {
+    if (!machine_install_assets(options.assets_dir, message, sizeof message)) {
         player_say("%s", message);
         return 0;
     }
@@ -204,7 +202,7 @@ static int run(const PlayerOptions &options) {
     signal(SIGHUP, on_hang_up);
     player_begin(p, prefs);
     save_report_listen(say_save_failure);
-    rt_start(&kLinkedGame);
+    machine_start(audio_out_sound(), 0);
     if (options.replay_file) {
         set_save_folder(nullptr); // a replay never writes the ranking
         player_watch(p, replay);

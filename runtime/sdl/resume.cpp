@@ -15,7 +15,7 @@ int32_t resume_worth_keeping(void) {
     if (rt_ended())
         return 0;
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     const int32_t in_game =
         view.scene == SCENE_GET_READY || view.scene == SCENE_BATTLE || view.scene == SCENE_RETRY_READY;
     return in_game && !view.attract;

@@ -6,11 +6,10 @@
 #include <stdio.h>
 #include "game/save/save_file.h"
 #include "game/state/game_view.h"
-#include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
-#include "runtime/core/linked_module.h"
 #include "runtime/core/runtime.h"
 #include "runtime/frontend/frame_pacer.h"
+#include "runtime/frontend/machine_start.h"
 #include "runtime/frontend/save_report.h"
 #include "runtime/frontend/touch_latch.h"
 #include "runtime/web/saved_files.h"
@@ -23,7 +22,6 @@ constexpr uint64_t kClockPerSecond = 1000000; // the page passes its clock in mi
 
 struct WebPlayer {
     AudioMixer mixer;
-    RtSound sound;
     TouchLatch touch;
     FramePacer pacer;
     int16_t samples[PACER_MAX_BURST * AUDIO_FRAME_SAMPLES]; // the sound of the last tick's frames
@@ -44,15 +42,11 @@ static void say_save_failure(const char *reason) { fprintf(stderr, "talven: %s\n
 EMSCRIPTEN_KEEPALIVE int32_t talven_start(const char *folder, double now_us) {
     WebPlayer *p = &g_player;
     set_save_folder(folder);
-    assets_install_builtin();
-    audio_reset(&p->mixer);
-    p->sound = audio_rt_sound(&p->mixer);
-    rt_reset();
-    rt_set_sound(&p->sound);
+    machine_install_assets(nullptr, nullptr, 0);
     saved_files_watch(folder);
     save_report_listen(say_save_failure);
     pacer_start(&p->pacer, kClockPerSecond, static_cast<uint64_t>(now_us));
-    return rt_start(&kLinkedGame);
+    return machine_start_mixer(&p->mixer, 0);
 }
 
 // Runs the frames due at clock reading now_us (0 to PACER_MAX_BURST); -1 once the module has
@@ -106,7 +100,7 @@ EMSCRIPTEN_KEEPALIVE uint32_t talven_frames(void) { return rt_frame_index(); }
 EMSCRIPTEN_KEEPALIVE const uint32_t *talven_view(void) {
     static uint32_t out[4];
     GameView view;
-    kLinkedGame.view(&view);
+    rt_game_view(&view);
     out[0] = static_cast<uint32_t>(view.scene);
     out[1] = view.score;
     out[2] = view.hiscore;

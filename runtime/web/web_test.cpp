@@ -4,9 +4,9 @@
 #include <stdint.h>
 #include <string>
 #include "game/save/save_file.h"
-#include "runtime/assets/assets.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/runtime.h"
+#include "runtime/frontend/machine_start.h"
 #include "runtime/headless/script_play.h"
 
 namespace {
@@ -38,7 +38,7 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_test_run(const char *script_text, int32_t fr
         }
         frames = script.length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(script.length);
     }
-    assets_install_builtin();
+    machine_install_assets(nullptr, nullptr, 0);
     static AudioMixer mixer;
     PlaySummary play;
     play_begin(&play, &mixer, true);

@@ -153,7 +153,7 @@ void LibretroTest::play(const std::vector<Step> &steps) {
 
 int32_t LibretroTest::scene(void) const {
     GameView view{};
-    read_game_view(&view);
+    rt_game_view(&view);
     return view.scene;
 }
 

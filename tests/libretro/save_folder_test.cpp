@@ -32,7 +32,7 @@ TEST_F(LibretroTest, AFinishedGameIsRankedInTheSaveFolder) {
     play_to_the_result();
     ASSERT_FALSE(HasFatalFailure());
     GameView view{};
-    read_game_view(&view);
+    rt_game_view(&view);
     const std::string ranking = file_contents(save_dir + "/talven/SCORE.DAT");
     ASSERT_EQ(ranking.size(), sizeof(RankEntry) * RANK_ROWS);
     EXPECT_EQ(score_of_row(ranking, 0), view.score);
@@ -57,7 +57,7 @@ TEST_F(LibretroTest, TheRankingAlreadyKeptIsReadAndExtended) {
     ASSERT_EQ(ranking.size(), sizeof kept);
     EXPECT_EQ(score_of_row(ranking, 0), 4000000000u);
     GameView view{};
-    read_game_view(&view);
+    rt_game_view(&view);
     EXPECT_EQ(score_of_row(ranking, 1), view.score);
 }
 

@@ -37,7 +37,7 @@ protected:
     }
     GameView view() {
         GameView v;
-        read_game_view(&v);
+        rt_game_view(&v);
         return v;
     }
     void step(int32_t frames = 1) {

@@ -16,7 +16,7 @@ class ResumeTest : public ModuleTest {
 protected:
     GameView view() {
         GameView v;
-        read_game_view(&v);
+        rt_game_view(&v);
         return v;
     }
     // Sound ON, the attract skip, GAME START, and some frames into the battle.

@@ -39,7 +39,7 @@ protected:
     }
     GameView view() {
         GameView v;
-        read_game_view(&v);
+        rt_game_view(&v);
         return v;
     }
     // One live frame, seen by the recorder; a finished battle is added to battles_.

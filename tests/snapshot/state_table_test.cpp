@@ -9,25 +9,34 @@
 #include "runtime/core/core_state.h"
 #include "runtime/snapshot/state_table.h"
 
-// Writable data symbols of the module library, read from its symbol table
-// ("name |value |class |type |size |line |section").
+// Writable data symbols of the module library, read from its objects' own symbol tables with
+// objdump (nm would read the link-time optimiser's form of them instead):
+// "value flags section<TAB>size [.hidden] name".
 static std::set<std::string> module_data_symbols(void) {
     std::set<std::string> names;
-    FILE *pipe = popen("nm -C -f sysv " TALVEN_MODULE_LIB, "r");
+    FILE *pipe = popen("objdump -t -C " TALVEN_MODULE_LIB, "r");
     if (pipe == nullptr) {
         return names;
     }
     char line[1024];
     while (fgets(line, sizeof line, pipe)) {
         std::string text(line);
-        const size_t bar = text.find('|');
-        const size_t last = text.rfind('|');
-        if (bar == std::string::npos || last == bar) {
+        text.erase(text.find_last_not_of(" \r\n") + 1);
+        const size_t tab = text.find('\t');
+        if (tab == std::string::npos) {
             continue;
         }
-        std::string name = text.substr(0, text.find_last_not_of(' ', bar - 1) + 1);
-        std::string section = text.substr(last + 1);
-        section.erase(section.find_last_not_of(" \r\n") + 1);
+        const std::string head = text.substr(0, tab);
+        const std::string section = head.substr(head.find_last_of(' ') + 1);
+        std::string name = text.substr(tab + 1);
+        const size_t space = name.find(' ');
+        if (space == std::string::npos) {
+            continue;
+        }
+        name.erase(0, space + 1);
+        if (name.rfind(".hidden ", 0) == 0) {
+            name.erase(0, 8);
+        }
         const bool writable =
             section.rfind(".bss", 0) == 0 || (section.rfind(".data", 0) == 0 && section.rfind(".data.rel.ro", 0) != 0);
         if (writable && name.rfind("__", 0) != 0 && name.rfind(".", 0) != 0) {
