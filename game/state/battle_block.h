@@ -31,6 +31,7 @@ struct Explosion {
 };
 
 constexpr int32_t PARTICLE_SLOTS = 1024;
+constexpr int32_t PARTICLE_WORDS = PARTICLE_SLOTS / 64; // of the live-slot bitmap
 constexpr int32_t CHARGE_SLOTS = 8;
 constexpr int32_t SHOT_SLOTS = 256;
 constexpr int32_t ENEMY_SLOTS = 64;
@@ -49,6 +50,7 @@ struct BattleBlock {
     int32_t death;
     Particle particles[PARTICLE_SLOTS];
     int32_t particle_next;
+    uint64_t particle_live[PARTICLE_WORDS]; // bit i set while slot i may be alive: a frame visits only those
     Charge charges[CHARGE_SLOTS];
     int32_t charge_next;
     Actor shots[SHOT_SLOTS];
@@ -76,6 +78,7 @@ inline int32_t &g_touch_held = g_battle.touch_held;
 inline int32_t &g_death = g_battle.death;
 inline Particle (&g_particles)[PARTICLE_SLOTS] = g_battle.particles;
 inline int32_t &g_particle_next = g_battle.particle_next;
+inline uint64_t (&g_particle_live)[PARTICLE_WORDS] = g_battle.particle_live;
 inline Charge (&g_charges)[CHARGE_SLOTS] = g_battle.charges;
 inline int32_t &g_charge_next = g_battle.charge_next;
 inline Actor (&g_shots)[SHOT_SLOTS] = g_battle.shots;
