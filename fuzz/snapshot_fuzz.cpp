@@ -10,16 +10,16 @@
 #include "fuzz/fuzz_support.h"
 #include "game/save/save_file.h"
 #include "game/scene/battle_start.h"
-#include "runtime/core/fnv1a.h"
 #include "runtime/snapshot/snapshot.h"
+#include "runtime/snapshot/state_checksum.h"
 
 // The snapshot header keeps its checksum at byte 24, over the bytes before it and the payload
 // after the 32-byte header.
 static void seal(std::vector<uint8_t> *s) {
     if (s->size() < 32)
         return;
-    uint64_t h = fnv1a(RT_HASH_BASIS, s->data(), 24);
-    h = fnv1a(h, s->data() + 32, s->size() - 32);
+    uint64_t h = state_checksum(0, s->data(), 24);
+    h = state_checksum(h, s->data() + 32, s->size() - 32);
     for (int i = 0; i < 8; i++)
         (*s)[24 + i] = static_cast<uint8_t>(h >> (8 * i));
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 # Configuring the tree needs the test and benchmark libraries too; the player's smoke test runs
 # the real window under a virtual display.
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev libxxhash-dev libgtest-dev libbenchmark-dev)
 # The desktop player's world-ranking sender: libcurl and a JSON reader.
 packages+=(libcurl4-openssl-dev nlohmann-json3-dev)
 # Testing also needs: the browser and the web build's compiler, the libretro frontend, its header

@@ -2,7 +2,7 @@
 #include "runtime/libretro/save_state.h"
 #include <stdio.h>
 #include <string.h>
-#include "runtime/core/fnv1a.h"
+#include "runtime/core/state_checksum.h"
 #include "runtime/libretro/core.h"
 #include "runtime/libretro/log.h"
 #include "runtime/snapshot/snapshot.h"
@@ -10,7 +10,7 @@
 namespace {
 
 constexpr char kMagic[8] = {'T', 'L', 'V', 'N', 'R', 'E', 'T', 'R'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2; // 2: XXH3 checksums
 // magic, version, game snapshot size, core part size, core part checksum
 constexpr size_t kHeader = 8 + 4 + 4 + 4 + 8;
 
@@ -77,7 +77,7 @@ int32_t save_state_write(uint8_t *buffer, size_t size) {
     uint8_t *part = buffer + kHeader + game;
     Fields f{part, nullptr, 0};
     core_fields(f, g_state);
-    const uint64_t sum = fnv1a(RT_HASH_BASIS, part, core);
+    const uint64_t sum = state_checksum(0, part, core);
     memcpy(buffer + 20, &sum, sizeof sum);
     return 1;
 }
@@ -85,6 +85,12 @@ int32_t save_state_write(uint8_t *buffer, size_t size) {
 int32_t save_state_read(const uint8_t *buffer, size_t size) {
     char why[300];
     const size_t game = game_snapshot_size(), core = core_part_size();
+    // A state of another version is told as such, whatever its size.
+    if (buffer && size >= kHeader && memcmp(buffer, kMagic, sizeof kMagic) == 0 &&
+        get<uint32_t>(buffer + 8) != kVersion) {
+        snprintf(why, sizeof why, "version %u, this build reads version %u", get<uint32_t>(buffer + 8), kVersion);
+        return refuse(why);
+    }
     if (!buffer || size != kHeader + game + core) {
         snprintf(why,
                  sizeof why,
@@ -95,15 +101,11 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
     }
     if (memcmp(buffer, kMagic, sizeof kMagic) != 0)
         return refuse("it is not a state of this core");
-    if (get<uint32_t>(buffer + 8) != kVersion) {
-        snprintf(why, sizeof why, "version %u, this build reads version %u", get<uint32_t>(buffer + 8), kVersion);
-        return refuse(why);
-    }
     if (get<uint32_t>(buffer + 12) != game || get<uint32_t>(buffer + 16) != core) {
         return refuse("it comes from another build of the core");
     }
     const uint8_t *part = buffer + kHeader + game;
-    if (get<uint64_t>(buffer + 20) != fnv1a(RT_HASH_BASIS, part, core))
+    if (get<uint64_t>(buffer + 20) != state_checksum(0, part, core))
         return refuse("damaged (its checksum does not match)");
     LibretroState restored = g_state;
     Fields f{nullptr, part, 0};

@@ -9,12 +9,13 @@
 #include "runtime/common/message.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/fnv1a.h"
+#include "runtime/snapshot/state_checksum.h"
 #include "runtime/snapshot/state_table.h"
 
 namespace {
 
 constexpr uint8_t MAGIC[8] = {'T', 'L', 'V', 'N', 'S', 'N', 'A', 'P'};
-constexpr uint32_t FORMAT_VERSION = 1;
+constexpr uint32_t FORMAT_VERSION = 2; // 2: XXH3 checksum
 // magic, version, payload size, layout fingerprint, checksum
 constexpr size_t HEADER_SIZE = 8 + 4 + 4 + 8 + 8;
 constexpr size_t CHECKSUM_AT = 24;
@@ -69,8 +70,7 @@ uint64_t layout_fingerprint(void) {
 }
 
 uint64_t checksum(const uint8_t *buffer, size_t size) {
-    uint64_t h = fnv1a(RT_HASH_BASIS, buffer, CHECKSUM_AT);
-    return fnv1a(h, buffer + HEADER_SIZE, size - HEADER_SIZE);
+    return state_checksum(state_checksum(0, buffer, CHECKSUM_AT), buffer + HEADER_SIZE, size - HEADER_SIZE);
 }
 
 uint64_t demo_hash(void) { return fnv1a(RT_HASH_BASIS, g_core.demo, g_core.demo ? (size_t)g_core.demo_size : 0); }

@@ -1,9 +1,9 @@
 // The frontend's save states, rewind and run-ahead: a restored state goes on exactly, a foreign one is refused whole.
 #include <gmock/gmock.h>
 #include "game/scene/scene.h"
-#include "runtime/core/fnv1a.h"
 #include "runtime/core/runtime.h"
 #include "runtime/snapshot/snapshot.h"
+#include "runtime/snapshot/state_checksum.h"
 #include "tests/libretro/core_fixture.h"
 
 using ::testing::HasSubstr;
@@ -29,7 +29,7 @@ std::vector<Step> after_the_state(void) {
 std::vector<uint8_t> with_core_part(std::vector<uint8_t> state, void (*change)(uint8_t *)) {
     const size_t at = 28 + game_snapshot_size();
     change(state.data() + at);
-    const uint64_t h = fnv1a(RT_HASH_BASIS, state.data() + at, state.size() - at);
+    const uint64_t h = state_checksum(0, state.data() + at, state.size() - at);
     memcpy(state.data() + 20, &h, sizeof h);
     return state;
 }
@@ -113,11 +113,15 @@ TEST_F(SaveStateTest, AForeignOrDamagedStateIsRefusedAndTheGameGoesOn) {
     std::vector<uint8_t> shorter(good.begin(), good.end() - 1);
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
+    std::vector<uint8_t> old_sized = changed(8, 1); // an older build's state: another version and size
+    old_sized.resize(n - 600);
     const Case cases[] = {
         {"one byte short", shorter, "bytes"},
         {"one byte more", longer, "bytes"},
         {"another core's", changed(0, 'X'), "not a state of this core"},
-        {"another version", changed(8, 2), "version 2"},
+        {"an older version", changed(8, 1), "version 1, this build reads version 2"},
+        {"an older build's state", old_sized, "version 1, this build reads version 2"},
+        {"another version", changed(8, 3), "version 3"},
         {"another build", changed(12, uint8_t(good[12] + 1)), "another build"},
         {"damaged game", changed(200, uint8_t(good[200] ^ 1)), "damaged"},
         {"damaged sound", changed(n - 1, uint8_t(good[n - 1] ^ 0x40)), "damaged"},

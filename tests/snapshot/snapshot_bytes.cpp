@@ -1,8 +1,8 @@
 // The snapshot layout as a reader of the documented format sees it.
 #include "tests/snapshot/snapshot_bytes.h"
 #include <cstring>
-#include "runtime/core/fnv1a.h"
 #include "runtime/core/runtime.h"
+#include "runtime/snapshot/state_checksum.h"
 #include "runtime/snapshot/state_table.h"
 
 size_t snapshot_offset(const void *global) {
@@ -34,10 +34,10 @@ std::string snapshot_difference(const std::vector<uint8_t> &a, const std::vector
     return std::memcmp(a.data(), b.data(), SNAPSHOT_HEADER) != 0 ? "the header" : "";
 }
 
-// FNV-1a over the first 24 bytes and everything after the header.
+// The checksum over the first 24 bytes, chained on over everything after the header.
 void snapshot_reseal(std::vector<uint8_t> *bytes) {
-    uint64_t h = fnv1a(RT_HASH_BASIS, bytes->data(), 24);
-    h = fnv1a(h, bytes->data() + SNAPSHOT_HEADER, bytes->size() - SNAPSHOT_HEADER);
+    uint64_t h = state_checksum(0, bytes->data(), 24);
+    h = state_checksum(h, bytes->data() + SNAPSHOT_HEADER, bytes->size() - SNAPSHOT_HEADER);
     for (int i = 0; i < 8; i++) {
         (*bytes)[24 + i] = (uint8_t)(h >> (8 * i));
     }
