@@ -11,11 +11,20 @@ constexpr int32_t AUDIO_VOICES = 8;
 constexpr int32_t AUDIO_LAYERS = 3;         // layers one effect may have
 constexpr double AUDIO_LIMITER_KNEE = 0.75; // above this share of full scale the mix is bent softly
 
+constexpr uint32_t AUDIO_CONTROL_SAMPLES = 32; // the pitch and filter are worked out exactly this often
+
 struct LayerState {
     double phase;    // position in the wave's cycle, 0 to 1
     double filtered; // low-pass output
     uint16_t lfsr;   // noise generator, restarted with every start
     float noise;     // current noise level, -1 or 1
+    // Between two control points the pitch steps by a constant ratio and the filter's
+    // coefficient by a constant difference, from their exact values at the last point.
+    uint32_t control_end; // the sample at which they are worked out again
+    double pitch;         // cycles a sample, before the arpeggio's note
+    double pitch_step;
+    double filter; // low-pass coefficient
+    double filter_step;
 };
 
 struct Voice {

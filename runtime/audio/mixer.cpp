@@ -62,7 +62,10 @@ int32_t audio_valid(const AudioMixer *mixer) {
             v.order >= mixer->next_order || !isfinite(v.last))
             return 0;
         for (const LayerState &l : v.state)
-            if (!isfinite(l.phase) || !isfinite(l.filtered) || !isfinite(l.noise))
+            if (!isfinite(l.phase) || !isfinite(l.filtered) || !isfinite(l.noise) || !isfinite(l.pitch) ||
+                !isfinite(l.filter) || !isfinite(l.filter_step) ||
+                (l.control_end != 0 && !(l.pitch_step > 0.5 && l.pitch_step < 2.0)) ||
+                l.control_end > v.pos + AUDIO_CONTROL_SAMPLES)
                 return 0;
     }
     return 1;

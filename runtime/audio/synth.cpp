@@ -1,4 +1,5 @@
-// One layer of an effect, one sample at a time: oscillator, pitch and width sweeps, envelope, filter.
+// One layer of an effect, one sample at a time: oscillator, pitch and width sweeps, envelope, filter;
+// the pitch and filter worked out exactly at control points and stepped in between.
 #include "runtime/audio/synth.h"
 
 #include <math.h>
@@ -38,8 +39,7 @@ static double envelope(const EffectLayer &l, double t) {
 }
 
 void synth_start(LayerState &s) {
-    s.phase = 0;
-    s.filtered = 0;
+    s = {};
     s.lfsr = 0x7001;
     s.noise = 1.0f;
 }
@@ -51,25 +51,65 @@ static void step_noise(LayerState &s) {
     s.noise = (s.lfsr & 1u) ? 1.0f : -1.0f;
 }
 
+// Octaves above the layer's pitch at time t: its sweep and its vibrato.
+static double pitch_octaves(const EffectLayer &l, double t) {
+    double semis = 0;
+    if (l.vibrato_hz > 0)
+        semis = l.vibrato_semitones * sin(kTwoPi * l.vibrato_hz * t / 1000.0);
+    return glide_octaves(l.freq_hz, l.freq_end_hz, t, l.sweep_ms) + semis / 12.0;
+}
+
+// The one-pole low-pass coefficient at time t, its cutoff swept over the layer's body.
+static double filter_coefficient(const EffectLayer &l, double t, double body, int32_t rate) {
+    double cutoff = l.lowpass_hz * table_exp2(glide_octaves(l.lowpass_hz, l.lowpass_end_hz, t, body));
+    return 1.0 - table_exp2(-kTwoPi * cutoff / rate * kLog2E);
+}
+
+// 2^(n/12) for each semitone offset an arpeggio can hold, so a note costs a lookup.
+namespace {
+struct Semitones {
+    double ratio[256];
+    Semitones() {
+        for (int32_t n = -128; n < 128; n++)
+            ratio[n + 128] = table_exp2(n / 12.0);
+    }
+};
+const Semitones kSemitones;
+} // namespace
+
+// Works out the pitch and the filter exactly at sample pos (time t) and at the next control
+// point, and the steps between them.
+static void start_control(const EffectLayer &l, LayerState &s, uint32_t pos, double t, double body, int32_t rate) {
+    const double later = t + AUDIO_CONTROL_SAMPLES * 1000.0 / rate;
+    const double now = pitch_octaves(l, t);
+    s.pitch = l.freq_hz * table_exp2(now) / rate;
+    s.pitch_step = table_exp2((pitch_octaves(l, later) - now) / AUDIO_CONTROL_SAMPLES);
+    if (l.lowpass_hz > 0) {
+        s.filter = filter_coefficient(l, t, body, rate);
+        s.filter_step = (filter_coefficient(l, later, body, rate) - s.filter) / AUDIO_CONTROL_SAMPLES;
+    }
+    s.control_end = pos + AUDIO_CONTROL_SAMPLES;
+}
+
 double synth_sample(const EffectLayer &l, LayerState &s, uint32_t pos, int32_t rate) {
     double t = pos * 1000.0 / rate - l.delay_ms; // ms into the layer
     if (t < 0)
         return 0.0;
     double body = effect_layer_length_ms(l) - l.delay_ms;
+    if (pos >= s.control_end)
+        start_control(l, s, pos, t, body, rate);
+    const double pitch = s.pitch, filter = s.filter;
+    s.pitch *= s.pitch_step;
+    s.filter += s.filter_step;
     double level = envelope(l, t);
     if (level <= 0)
         return 0.0;
 
-    double semis = 0;
+    double step = pitch;
     if (l.arp_ms > 0 && l.arp_steps > 0) {
-        int step = (int)(t / l.arp_ms);
-        semis += l.arp[step < l.arp_steps ? step : l.arp_steps - 1];
+        int note = (int)(t / l.arp_ms);
+        step *= kSemitones.ratio[l.arp[note < l.arp_steps ? note : l.arp_steps - 1] + 128];
     }
-    if (l.vibrato_hz > 0)
-        semis += l.vibrato_semitones * sin(kTwoPi * l.vibrato_hz * t / 1000.0);
-    double freq = l.freq_hz * table_exp2(glide_octaves(l.freq_hz, l.freq_end_hz, t, l.sweep_ms) + semis / 12.0);
-
-    double step = freq / rate;
     double wave = 0;
     switch (l.wave) {
     case WAVE_PULSE: {
@@ -93,9 +133,7 @@ double synth_sample(const EffectLayer &l, LayerState &s, uint32_t pos, int32_t r
         s.phase = fmod(s.phase, 1.0);
 
     if (l.lowpass_hz > 0) {
-        double cutoff = l.lowpass_hz * table_exp2(glide_octaves(l.lowpass_hz, l.lowpass_end_hz, t, body));
-        double a = 1.0 - table_exp2(-kTwoPi * cutoff / rate * kLog2E);
-        s.filtered += a * (wave - s.filtered);
+        s.filtered += filter * (wave - s.filtered);
         wave = s.filtered;
     }
     return wave * level * l.volume;

@@ -2,10 +2,10 @@
 #include "runtime/libretro/save_state.h"
 #include <stdio.h>
 #include <string.h>
-#include "runtime/core/state_checksum.h"
 #include "runtime/libretro/core.h"
 #include "runtime/libretro/log.h"
 #include "runtime/snapshot/snapshot.h"
+#include "runtime/snapshot/state_checksum.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ void core_fields(Fields &f, LibretroState &s) {
         f.field(v.effect), f.field(v.pos), f.field(v.length), f.field(v.order), f.field(v.first);
         f.field(v.layers), f.field(v.last);
         for (LayerState &l : v.state)
-            f.field(l.phase), f.field(l.filtered), f.field(l.lfsr), f.field(l.noise);
+            f.field(l.phase), f.field(l.filtered), f.field(l.lfsr), f.field(l.noise), f.field(l.control_end),
+                f.field(l.pitch), f.field(l.pitch_step), f.field(l.filter), f.field(l.filter_step);
     }
     f.field(m.next_order), f.field(m.muted), f.field(m.tail);
 }
