@@ -65,7 +65,8 @@ static double filter_coefficient(const EffectLayer &l, double t, double body, in
     return 1.0 - table_exp2(-kTwoPi * cutoff / rate * kLog2E);
 }
 
-// 2^(n/12) for each semitone offset an arpeggio can hold, so a note costs a lookup.
+// 2^(n/12) for each semitone offset an arpeggio can hold, so a note costs a lookup. Made on first
+// use, since table_exp2's own table is another file's static.
 namespace {
 struct Semitones {
     double ratio[256];
@@ -74,7 +75,10 @@ struct Semitones {
             ratio[n + 128] = table_exp2(n / 12.0);
     }
 };
-const Semitones kSemitones;
+double semitone_ratio(int8_t n) {
+    static const Semitones table;
+    return table.ratio[n + 128];
+}
 } // namespace
 
 // Works out the pitch and the filter exactly at sample pos (time t) and at the next control
@@ -108,7 +112,7 @@ double synth_sample(const EffectLayer &l, LayerState &s, uint32_t pos, int32_t r
     double step = pitch;
     if (l.arp_ms > 0 && l.arp_steps > 0) {
         int note = (int)(t / l.arp_ms);
-        step *= kSemitones.ratio[l.arp[note < l.arp_steps ? note : l.arp_steps - 1] + 128];
+        step *= semitone_ratio(l.arp[note < l.arp_steps ? note : l.arp_steps - 1]);
     }
     double wave = 0;
     switch (l.wave) {
