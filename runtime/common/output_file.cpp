@@ -45,6 +45,7 @@ static int32_t directory_of(const char *path, char *dir, size_t size) {
 
 int32_t output_open(OutputFile *out, const char *path, char *message, size_t size) {
     out->file = nullptr;
+    out->temp[0] = '\0'; // set only while a temporary file of ours stands there
     if (snprintf(out->path, sizeof out->path, "%s", path) >= static_cast<int>(sizeof out->path))
         return fail(message, size, "cannot write %.200s...: the path is too long", path);
     if (!replaceable(path, message, size))
@@ -69,20 +70,28 @@ int32_t output_open(OutputFile *out, const char *path, char *message, size_t siz
         const int fd = open(out->temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
-        if (fd < 0)
-            return fail(message, size, "cannot write %s: %s", path, strerror(errno));
+        if (fd < 0) {
+            const int error = errno;
+            out->temp[0] = '\0';
+            return fail(message, size, "cannot write %s: %s", path, strerror(error));
+        }
         out->file = fdopen(fd, "wb");
         if (out->file)
             return 1;
         const int error = errno;
         close(fd);
         unlink(out->temp);
+        out->temp[0] = '\0';
         return fail(message, size, "cannot write %s: %s", path, strerror(error));
     }
+    out->temp[0] = '\0';
     return fail(message, size, "cannot write %s: no free temporary name beside it", path);
 }
 
-int32_t output_commit(OutputFile *out, char *message, size_t size) {
+// Flushes, syncs and closes the temporary file; 0 with a reason (the file removed) on a failure.
+static int32_t finish_temp(OutputFile *out, char *message, size_t size) {
+    if (!out->file)
+        return 1;
     int32_t ok = fflush(out->file) == 0 && !ferror(out->file);
     int error = errno;
     if (ok && fsync(fileno(out->file)) != 0)
@@ -92,35 +101,69 @@ int32_t output_commit(OutputFile *out, char *message, size_t size) {
     out->file = nullptr;
     if (!ok) {
         unlink(out->temp);
+        out->temp[0] = '\0';
         return fail(message, size, "cannot write %s: %s", out->path, strerror(error));
     }
-    // Checked again: something else may have appeared at the path while the file was written.
-    if (!replaceable(out->path, message, size)) {
-        unlink(out->temp);
-        return 0;
-    }
-    if (rename(out->temp, out->path) != 0) {
-        error = errno;
-        unlink(out->temp);
-        return fail(message, size, "cannot write %s: %s", out->path, strerror(error));
-    }
+    return 1;
+}
+
+// The new name reaches the disk only with the directory's entry.
+static void sync_directory_of(const char *path) {
     char dir[4096];
-    if (directory_of(out->path, dir, sizeof dir)) {
+    if (directory_of(path, dir, sizeof dir)) {
         const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             fsync(fd);
             close(fd);
         }
     }
+}
+
+int32_t output_commit(OutputFile *out, char *message, size_t size) {
+    if (!finish_temp(out, message, size))
+        return 0;
+    // Checked again: something else may have appeared at the path while the file was written.
+    if (!replaceable(out->path, message, size)) {
+        unlink(out->temp);
+        out->temp[0] = '\0';
+        return 0;
+    }
+    if (rename(out->temp, out->path) != 0) {
+        const int error = errno;
+        unlink(out->temp);
+        out->temp[0] = '\0';
+        return fail(message, size, "cannot write %s: %s", out->path, strerror(error));
+    }
+    out->temp[0] = '\0';
+    sync_directory_of(out->path);
+    return 1;
+}
+
+int32_t output_commit_new(OutputFile *out, const char *path, char *message, size_t size) {
+    if (!finish_temp(out, message, size))
+        return 0;
+    if (link(out->temp, path) != 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return OUTPUT_TAKEN;
+        unlink(out->temp);
+        out->temp[0] = '\0';
+        return fail(message, size, "cannot write %s: %s", path, strerror(error));
+    }
+    unlink(out->temp);
+    out->temp[0] = '\0';
+    snprintf(out->path, sizeof out->path, "%s", path);
+    sync_directory_of(path);
     return 1;
 }
 
 void output_abandon(OutputFile *out) {
-    if (!out->file)
-        return;
-    fclose(out->file);
+    if (out->file)
+        fclose(out->file);
     out->file = nullptr;
-    unlink(out->temp);
+    if (out->temp[0] != '\0')
+        unlink(out->temp);
+    out->temp[0] = '\0';
 }
 
 int32_t output_write_whole(const char *path, const void *bytes, size_t count, char *message, size_t size) {

@@ -21,6 +21,13 @@ int32_t output_open(OutputFile *out, const char *path, char *message, size_t siz
 // Returns 1; on a failure 0 with a reason, the temporary file removed and the path untouched.
 int32_t output_commit(OutputFile *out, char *message, size_t size);
 
+// Like output_commit, but for a new file at path: it is put there only when nothing stands
+// there, by a hard link, so that a file made there a moment ago by another program is never
+// replaced. Returns 1 (out->path is then path); OUTPUT_TAKEN when the name is taken, the file
+// kept for another try; 0 with a reason on a failure, the temporary file removed.
+constexpr int32_t OUTPUT_TAKEN = -1;
+int32_t output_commit_new(OutputFile *out, const char *path, char *message, size_t size);
+
 // Closes and removes the temporary file, leaving the path as it was.
 void output_abandon(OutputFile *out);
 

@@ -79,7 +79,8 @@ constexpr size_t REPLAY_KEEP_BEST = 5;  // and the best by score, however old
 // The name a replay is stored under: talven-YYYYMMDD-HHMMSS-score-N.replay in local time.
 std::string replay_file_name(const struct tm &when, uint32_t score);
 
-// Writes the replay into dir (made when missing) under a name not taken yet, then removes the
+// Writes the replay into dir (made when missing) under a name not taken yet, taken exclusively
+// (another program storing one at the same moment gets another name), then removes the
 // replays there that are neither among the newest REPLAY_KEEP_LAST nor the best REPLAY_KEEP_BEST.
 // Files whose names are not a replay's are never touched. Returns the path written.
 bool replay_store(const std::string &dir, const Replay &replay, const struct tm &when, std::string *path,

@@ -1,9 +1,11 @@
 // The replay folder: names that carry the time and the score, and keeping the newest and the best.
 #include <algorithm>
+#include <errno.h>
 #include <filesystem>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
+#include "runtime/common/output_file.h"
 #include "runtime/replay/replay.h"
 
 namespace fs = std::filesystem;
@@ -94,13 +96,31 @@ bool replay_store(const std::string &dir, const Replay &replay, const struct tm 
     }
     const std::string base = replay_file_name(when, replay.score);
     const std::string stem = base.substr(0, base.size() - strlen(".replay"));
-    fs::path target = fs::path(dir) / base;
-    for (uint32_t copy = 2; fs::exists(target, ec); ++copy) {
-        target = fs::path(dir) / (stem + "-" + std::to_string(copy) + ".replay");
-    }
-    if (!replay_write_file(target.string(), replay, error))
+    const std::vector<uint8_t> bytes = replay_encode(replay);
+    char message[4400];
+    OutputFile out;
+    if (!output_open(&out, (fs::path(dir) / base).c_str(), message, sizeof message)) {
+        *error = message;
         return false;
-    *path = target.string();
+    }
+    if (fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size()) {
+        *error = "cannot write " + (fs::path(dir) / base).string() + ": " + strerror(errno);
+        output_abandon(&out);
+        return false;
+    }
+    // Each replay takes a name of its own, even among programs storing one in the same second.
+    for (uint32_t copy = 1;; ++copy) {
+        const fs::path target = fs::path(dir) / (copy == 1 ? base : stem + "-" + std::to_string(copy) + ".replay");
+        const int32_t put = output_commit_new(&out, target.c_str(), message, sizeof message);
+        if (put == OUTPUT_TAKEN)
+            continue;
+        if (put == 0) {
+            *error = message;
+            return false;
+        }
+        *path = target.string();
+        break;
+    }
     prune(dir);
     return true;
 }

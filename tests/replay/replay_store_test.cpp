@@ -5,7 +5,10 @@
 #include <set>
 #include <stdio.h>
 #include <string>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
+#include <vector>
 #include "runtime/replay/replay.h"
 #include "tests/support/scratch_dir.h"
 
@@ -80,4 +83,50 @@ TEST(ReplayStore, TwoReplaysWithinASecondBothStay) {
     EXPECT_EQ(fs::path(second).filename().string(), "talven-20260314-090005-score-70-2.replay");
     Replay back;
     EXPECT_TRUE(replay_read_file(second, &back, &why)) << why;
+}
+
+// Programs storing a replay in the same second with the same score each get a file of their own,
+// whole, none replacing another's.
+TEST(ReplayStore, ReplaysStoredAtOnceEachKeepAFileOfTheirOwn) {
+    ScratchDir scratch("talven-replaystore");
+    ASSERT_TRUE(scratch.made());
+    const std::string dir = scratch.path() + "/replays";
+    constexpr int kStorers = 6;
+    for (int trial = 0; trial < 8 && !HasFailure(); ++trial) {
+        fs::remove_all(dir);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> storers;
+        for (int i = 0; i < kStorers; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(go[1]);
+                char byte;
+                (void)!read(go[0], &byte, 1); // all start together once the pipe closes
+                Replay r;
+                r.game_version = replay_game_version();
+                r.score = 700;
+                r.frames.assign(static_cast<size_t>(10 + i), ReplayFrame{});
+                std::string path, why;
+                _exit(replay_store(dir, r, at_second(5), &path, &why) ? 0 : 1);
+            }
+            storers.push_back(pid);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t pid : storers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        std::set<size_t> lengths;
+        for (const std::string &name : names_in(dir)) {
+            Replay back;
+            std::string why;
+            ASSERT_TRUE(replay_read_file(dir + "/" + name, &back, &why)) << why;
+            lengths.insert(back.frames.size());
+        }
+        EXPECT_EQ(lengths.size(), static_cast<size_t>(kStorers)) << "trial " << trial;
+    }
 }
