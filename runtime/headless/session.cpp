@@ -265,6 +265,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     FrameInput after_replay = {0, replay.before.x, replay.before.y, false};
     ReplayRecorder recorder;
     bool recorded = false;
+    bool checked = false; // the replay's end was compared with the recording
     for (int32_t f = 0; f < frames && ok; f++) {
         FrameInput in = replaying ? after_replay : script_frame(script, (size_t)f);
         ReplayFrame r;
@@ -282,8 +283,10 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
             playback_after_frame(&playback);
         if (!o.record_replay.empty() && !recorded)
             recorded = recorder_after_frame(&recorder, (int64_t)time(nullptr)) != 0;
-        if (replaying && f + 1 == (int32_t)replay.frames.size()) // the replay's last frame has run
+        if (replaying && f + 1 == (int32_t)replay.frames.size()) { // the replay's last frame has run
             result->replayed = playback_matches(&playback, &result->replay_check) != 0;
+            checked = true;
+        }
         if (out.wav) {
             audio_render(&mixer, out.sound.data(), AUDIO_FRAME_SAMPLES);
             ok = audio_wav_add(out.wav, out.sound.data(), AUDIO_FRAME_SAMPLES, msg, sizeof msg);
@@ -306,6 +309,16 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         }
     }
     play_end(&play);
+    // A replay whose last frame was never reached is not called as recorded: said, and status 2.
+    if (ok && replaying && !checked) {
+        if (play.ended)
+            result->replay_check = "the game ended on frame " + std::to_string(play.frames_run - 1) +
+                                   ", before the replay's last frame (" + std::to_string(replay.frames.size()) +
+                                   " frames)";
+        else // --frames stopped it first
+            result->replay_check = "the run stopped after " + std::to_string(play.frames_run) + " of the replay's " +
+                                   std::to_string(replay.frames.size()) + " frames: its end was not checked";
+    }
     result->save_failures = save_report_failures();
     result->frames_run = play.frames_run;
     result->ended = play.ended;

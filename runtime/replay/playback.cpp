@@ -50,11 +50,21 @@ int32_t playback_matches(const ReplayPlayback *pb, std::string *error) {
                  std::to_string(r.frames.size());
         return 0;
     }
-    if (pb->next == r.frames.size() && view.scene == SCENE_RESULT && view.score == r.score && view.level == r.level) {
+    // Each thing that differs from the recording, named.
+    std::string differs;
+    const auto add = [&differs](const std::string &what) { differs += (differs.empty() ? "" : ", ") + what; };
+    if (pb->next != r.frames.size())
+        add(std::to_string(pb->next) + " of its " + std::to_string(r.frames.size()) + " frames played");
+    if (rt_ended())
+        add("the game was ended from the pause panel");
+    else if (view.scene != SCENE_RESULT)
+        add("screen " + std::to_string(view.scene) + " at the end, not the result screen");
+    if (view.score != r.score)
+        add("score " + std::to_string(view.score) + " (recorded " + std::to_string(r.score) + ")");
+    if (view.level != r.level)
+        add("level " + std::to_string(view.level + 1) + " (recorded " + std::to_string(r.level + 1) + ")");
+    if (differs.empty())
         return 1;
-    }
-    *error = "the replay did not end as recorded: score " + std::to_string(view.score) + " (recorded " +
-             std::to_string(r.score) + "), level " + std::to_string(view.level + 1) + " (recorded " +
-             std::to_string(r.level + 1) + ")";
+    *error = "the replay did not end as recorded: " + differs;
     return 0;
 }

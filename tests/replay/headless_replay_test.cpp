@@ -112,3 +112,35 @@ TEST_F(HeadlessReplayTest, RecordsTheFirstFinishedBattleOfAScript) {
     EXPECT_NE(none.err.find("no battle was finished in the 100 frames run"), std::string::npos) << none.err;
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/none.replay"));
 }
+
+// A replay whose end is never reached, or that ends otherwise than recorded, is never called as
+// recorded: the runner says what happened and exits 2.
+TEST_F(HeadlessReplayTest, AReplayNotEndingAsRecordedIsSaidAndExits2) {
+    const Battle live_battle = record(9);
+    const size_t length = live_battle.replay.frames.size();
+    ASSERT_GT(length, 60u);
+    // Paused on frame 10, then EXIT tapped on the pause panel: the game ends long before the last frame.
+    Replay exited = live_battle.replay;
+    for (size_t f = 10; f < length; ++f)
+        exited.frames[f] = ReplayFrame{f >= 12 && f < 14, 120, 198, f == 10};
+    Replay empty = live_battle.replay;
+    empty.frames.clear();
+    std::string why;
+    ASSERT_TRUE(replay_write_file(dir_ + "/exited.replay", exited, &why)) << why;
+    ASSERT_TRUE(replay_write_file(dir_ + "/empty.replay", empty, &why)) << why;
+    struct Case {
+        std::string args, says;
+    };
+    const Case cases[] = {
+        {"--replay exited.replay", "before the replay's last frame (" + std::to_string(length) + " frames)"},
+        {"--replay empty.replay --frames 10", "frames 0"}, // refused as it is read
+        {"--replay battle.replay --frames 50",
+         "the run stopped after 50 of the replay's " + std::to_string(length) + " frames: its end was not checked"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.status, 2) << c.args << ": " << o.out << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
+        EXPECT_EQ(o.out.find("replay as recorded"), std::string::npos) << c.args << ": " << o.out;
+    }
+}
