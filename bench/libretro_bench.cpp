@@ -81,8 +81,8 @@ void BM_LibretroFrame(benchmark::State &s) {
 BENCHMARK(BM_LibretroFrame);
 
 const int kFloors[] = {
-    bench_floor({"BM_LibretroSerialize", {{+1, "BM_LibretroStateCopy"}}, "a memcpy of the state's bytes", 0}),
-    bench_floor({"BM_LibretroUnserialize", {{+1, "BM_LibretroStateCopy"}}, "a memcpy of the state's bytes", 0}),
+    bench_floor({"BM_LibretroSerialize", {{+1, "BM_LibretroStateCopy"}}, "a memcpy of the state's bytes", 4.0}),
+    bench_floor({"BM_LibretroUnserialize", {{+1, "BM_LibretroStateCopy"}}, "a memcpy of the state's bytes", 4.0}),
 };
 
 } // namespace
