@@ -259,32 +259,30 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
     AudioMixer mixer;
     PlaySummary play;
     play_begin(&play, &mixer, o.hash);
-    ReplayPlayback playback;
+    ReplayDriver replays;
     if (replaying)
-        playback_begin(&playback, &replay);
-    FrameInput after_replay = {0, replay.before.x, replay.before.y, false};
-    ReplayRecorder recorder;
+        replay_driver_watch(&replays, &replay);
+    replays.record = !o.record_replay.empty();
     bool recorded = false;
     bool checked = false; // the replay's end was compared with the recording
+    const auto run = [](void *user, const ReplayFrame &panel) {
+        return play_frame(static_cast<PlaySummary *>(user),
+                          FrameInput{panel.pressed, panel.x, panel.y, panel.pause != 0});
+    };
     for (int32_t f = 0; f < frames && ok; f++) {
-        FrameInput in = replaying ? after_replay : script_frame(script, (size_t)f);
-        ReplayFrame r;
-        if (replaying && playback_next(&playback, &r)) {
-            in = FrameInput{r.pressed, r.x, r.y, r.pause != 0};
-            after_replay = FrameInput{0, r.x, r.y, false}; // past its end the panel stays released
+        ReplayFrame live{};
+        if (!replaying) {
+            const FrameInput in = script_frame(script, (size_t)f);
+            live = ReplayFrame{in.pressed, in.x, in.y, in.pause ? 1 : 0};
         }
-        if (!o.record_replay.empty() && !recorded) {
-            if (in.pause) // the recorder sees the pause the frame begins with
-                rt_request_pause();
-            recorder_before_frame(&recorder, in.pressed, in.x, in.y);
+        int32_t finished = 0;
+        int32_t running = replay_driver_frame(&replays, live, run, &play, (int64_t)time(nullptr), &finished);
+        if (finished) {
+            recorded = true;
+            replays.record = 0; // the first finished battle is the one written
         }
-        int32_t running = play_frame(&play, in);
-        if (replaying)
-            playback_after_frame(&playback);
-        if (!o.record_replay.empty() && !recorded)
-            recorded = recorder_after_frame(&recorder, (int64_t)time(nullptr)) != 0;
         if (replaying && f + 1 == (int32_t)replay.frames.size()) { // the replay's last frame has run
-            result->replayed = playback_matches(&playback, &result->replay_check) != 0;
+            result->replayed = playback_matches(&replays.playback, &result->replay_check) != 0;
             checked = true;
         }
         if (out.wav) {
@@ -332,7 +330,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
                      " frames run, so there is no replay to write";
             ok = false;
         } else {
-            ok = replay_write_file(o.record_replay, recorder.replay, error);
+            ok = replay_write_file(o.record_replay, replays.recorder.replay, error);
         }
     }
 

@@ -24,7 +24,7 @@ int32_t playback_next(ReplayPlayback *pb, ReplayFrame *frame) {
 
 void playback_after_frame(ReplayPlayback *pb) {
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     if (pb->left_battle == 0 && (view.scene != SCENE_BATTLE || rt_ended()))
         pb->left_battle = pb->next;
 }

@@ -73,6 +73,31 @@ int32_t playback_step(ReplayPlayback *pb);
 // before; else 0 with a one-line reason.
 int32_t playback_matches(const ReplayPlayback *pb, std::string *error);
 
+// A game's frames with its replays around them, as the desktop player and the headless runner
+// run them: a watched replay's panel in place of the live one, and each finished battle recorded.
+struct ReplayDriver {
+    const Replay *watched = nullptr; // played in place of the live panel, or null
+    ReplayPlayback playback;
+    ReplayFrame after_end{}; // past a watched replay's end the panel stays released where it was left
+    int32_t record = 0;      // finished battles are recorded, into recorder.replay
+    ReplayRecorder recorder;
+};
+
+// Runs one frame on a panel, as the host does it; returns the frame's result (0: the module ended).
+using ReplayRunFrame = int32_t (*)(void *user, const ReplayFrame &panel);
+// The plain way: the pause asked for, the panel set, the frame run.
+int32_t replay_run_frame(void *user, const ReplayFrame &panel);
+
+// Watches a replay from now on; call after rt_start, with saved files switched off.
+void replay_driver_watch(ReplayDriver *d, const Replay *replay);
+// 1 once every frame of the watched replay has run.
+int32_t replay_driver_watched_all(const ReplayDriver *d);
+// One frame: the watched replay's next panel (released past its end) or else the live one, its
+// pause requested first, the recorder told before and after it. Returns run's result; *finished
+// is 1 when the frame finished a recorded battle, which is then in d->recorder.replay.
+int32_t replay_driver_frame(ReplayDriver *d, const ReplayFrame &live, ReplayRunFrame run, void *user, int64_t now,
+                            int32_t *finished);
+
 constexpr size_t REPLAY_KEEP_LAST = 20; // the newest replays kept in a folder
 constexpr size_t REPLAY_KEEP_BEST = 5;  // and the best by score, however old
 

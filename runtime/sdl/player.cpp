@@ -41,7 +41,8 @@ static void apply_level(Player *p) { audio_out_set_level(p->prefs.muted ? 0 : p-
 void player_begin(Player *p, const PlayerPrefs &prefs) {
     controls_reset(&p->controls);
     p->prefs = prefs;
-    p->recorder = ReplayRecorder{};
+    p->replays = ReplayDriver{};
+    p->replays.record = 1;
     apply_level(p);
 }
 
@@ -53,7 +54,8 @@ void player_notice(Player *p, const char *text) {
 void player_watch(Player *p, const Replay &replay) {
     p->replay = replay;
     p->replaying = 1;
-    playback_begin(&p->playback, &p->replay);
+    p->replays.record = 0;
+    replay_driver_watch(&p->replays, &p->replay);
 }
 
 static void change_volume(Player *p, int32_t step) {
@@ -167,38 +169,39 @@ static void keep_replay(Player *p) {
     if (!localtime_r(&now, &local))
         return;
     std::string path, why;
-    if (replay_store(std::string(p->data_dir) + "/replays", p->recorder.replay, local, &path, &why)) {
+    if (replay_store(std::string(p->data_dir) + "/replays", p->replays.recorder.replay, local, &path, &why)) {
         player_note("replay saved to %s", path.c_str());
         if (p->sender)
-            sender_queue(p->sender, path.substr(path.rfind('/') + 1), replay_encode(p->recorder.replay));
+            sender_queue(p->sender, path.substr(path.rfind('/') + 1), replay_encode(p->replays.recorder.replay));
     } else {
         player_say("replay not saved: %s", why.c_str());
     }
 }
 
-static int32_t watch_frame(Player *p) {
-    if (p->replay_over)
-        return 1;
-    if (playback_step(&p->playback))
-        return 1;
+static void end_watch(Player *p) {
     p->replay_over = 1;
     std::string why;
-    if (playback_matches(&p->playback, &why)) {
+    if (playback_matches(&p->replays.playback, &why)) {
         player_note("replay ended as recorded: score %u0, level %d", p->replay.score, p->replay.level + 1);
     } else {
         player_say("%s", why.c_str());
     }
-    return 1;
 }
 
 static int32_t game_frame(Player *p) {
     const TouchSample touch = controls_frame(&p->controls);
-    if (p->replaying)
-        return watch_frame(p);
-    recorder_before_frame(&p->recorder, touch.pressed, touch.x, touch.y);
-    rt_set_touch(touch.pressed, touch.x, touch.y);
-    const int32_t running = rt_frame();
-    if (recorder_after_frame(&p->recorder, static_cast<int64_t>(time(nullptr))) && p->keep_replays)
+    if (p->replaying && !p->replay_over && replay_driver_watched_all(&p->replays))
+        end_watch(p);
+    if (p->replay_over)
+        return 1; // the battle's last picture stays, under REPLAY ENDED
+    int32_t finished = 0;
+    const int32_t running = replay_driver_frame(&p->replays,
+                                                ReplayFrame{touch.pressed, touch.x, touch.y, 0},
+                                                replay_run_frame,
+                                                nullptr,
+                                                static_cast<int64_t>(time(nullptr)),
+                                                &finished);
+    if (finished && p->keep_replays)
         keep_replay(p);
     return running;
 }

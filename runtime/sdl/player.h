@@ -24,11 +24,10 @@ struct Player {
     int32_t level_frames; // frames the volume level still shows
     const char *notice;   // a line shown over the picture for notice_frames frames
     int32_t notice_frames;
-    ReplayRecorder recorder;
+    ReplayDriver replays;  // battles recorded, or the replay watched
     int32_t keep_replays;  // finished battles are written into data_dir/replays
     RankingSender *sender; // and, with the world ranking joined, sent from there
     Replay replay;         // the replay being watched, with replaying set
-    ReplayPlayback playback;
     int32_t replaying, replay_over;
     GifCapture *capture;
     int32_t capture_stopping;

@@ -84,13 +84,13 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_watch_length(void) { return static_cast<int3
 EMSCRIPTEN_KEEPALIVE int32_t talven_watch_at(void) { return static_cast<int32_t>(g_watch.playback.next); }
 EMSCRIPTEN_KEEPALIVE uint32_t talven_watch_score(void) {
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     return view.score;
 }
 EMSCRIPTEN_KEEPALIVE uint32_t talven_watch_recorded_score(void) { return g_watch.replay.score; }
 EMSCRIPTEN_KEEPALIVE int32_t talven_watch_level(void) {
     GameView view;
-    read_game_view(&view);
+    rt_game_view(&view);
     return view.level;
 }
 // -1 until the last frame has run; then 1 when the battle ended as recorded, else 0 (the reason
