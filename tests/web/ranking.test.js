@@ -101,7 +101,10 @@ test('a battle played in the page is verified, ranked, watchable, and one played
   await board.close();
 
   // Offline: the page comes from its service worker, the battle waits in IndexedDB, through a
-  // reload too, and goes out when the network is back.
+  // reload too, and goes out when the network is back. The server is stopped meanwhile: Chromium's
+  // emulated offline mode alone lets a request that passes the service worker reach it, and loses
+  // only the answer.
+  await server.stop();
   await context.setOffline(true);
   const offline = await context.newPage();
   const offlinePlay = new Play(offline);
@@ -117,10 +120,11 @@ test('a battle played in the page is verified, ranked, watchable, and one played
   await againPlay.open(server.url);
   await web.until(again, () => window.talven.state().ranking.battles.some((b) => b.state === 'waiting'), null,
     'the kept battle after a reload');
+  server = await ranking.start(process.env.TALVEN_SITE, {dir: server.dir, port: server.port});
   await context.setOffline(false);
   const second = await untilSettled(again, 'the battle played offline');
   assert.equal(second.state, 'verified', second.text);
-  assert.match(second.text, /^verified: /);
+  assert.match(second.text, /^verified/); // 'verified: 1st today' or, not the best, 'verified (not ...)'
   battles = (await web.state(again)).ranking.battles;
   assert.equal(battles.filter((b) => b.state === 'verified').length, 2, JSON.stringify(battles));
   assert.equal((await server.board('day')).rows.length, 1, 'one row per player: their best');

@@ -8,10 +8,12 @@ const web = require('./support.js');
 const RANKING = process.env.TALVEN_RANKING;
 const WAIT_MS = 30000;
 
-// Resolves to {url, stop, run(id), board(name)} once the server says where it listens.
-function start(site) {
-  const dir = web.scratch('ranking');
-  const args = ['--db', `sqlite:${path.join(dir, 'ranking.db')}`, '--site', site, '--listen', '127.0.0.1', '--port', '0'];
+// Resolves to {url, port, dir, stop, run(id), board(name)} once the server says where it listens.
+// Given the dir and port of one stopped before, it starts again on its database and address.
+function start(site, again = {}) {
+  const dir = again.dir ?? web.scratch('ranking');
+  const args = ['--db', `sqlite:${path.join(dir, 'ranking.db')}`, '--site', site, '--listen', '127.0.0.1',
+    '--port', String(again.port ?? 0)];
   const server = spawn(RANKING, args, {cwd: dir, stdio: ['ignore', 'pipe', 'pipe'],
     env: {...process.env, HOME: dir, TZ: 'UTC', LC_ALL: 'C'}});
   let said = '';
@@ -36,7 +38,8 @@ function start(site) {
         if (!response.ok) throw new Error(`GET ${what}: ${response.status} ${await response.text()}`);
         return response.json();
       };
-      resolve({url, stop, run: (id) => get(`runs/${encodeURIComponent(id)}`), board: (name) => get(`boards/${name}`)});
+      resolve({url, port: Number(found[1]), dir, stop, run: (id) => get(`runs/${encodeURIComponent(id)}`),
+        board: (name) => get(`boards/${name}`)});
     };
     server.stdout.on('data', read);
     server.stderr.on('data', read);

@@ -328,7 +328,12 @@ export const ranking = {
       this.render();
       return false;
     }
-    if (answer.status === 409 || answer.status === 400 || answer.status === 413 || answer.status === 422) {
+    if (answer.status === 409) {
+      // The same battle is on the ranking already: an earlier try got there, its answer lost.
+      await this.settle(battle, 'duplicate', 'sent before: an earlier try reached the ranking');
+      return true;
+    }
+    if (answer.status === 400 || answer.status === 413 || answer.status === 422) {
       await this.settle(battle, 'refused', `refused: ${answer.body.error || `status ${answer.status}`}`);
       return true;
     }
