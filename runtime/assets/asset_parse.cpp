@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 #include "runtime/common/number.h"
+#include "runtime/common/printable.h"
 
 namespace {
 
@@ -35,13 +36,16 @@ int32_t next_line(LineReader *r) {
 
 int32_t fail(char *msg, size_t n, const char *name, int32_t line, const char *fmt, ...) {
     if (msg && n > 0) {
-        int32_t used = snprintf(msg, n, "%s:%d: ", name, line);
-        if (used >= 0 && static_cast<size_t>(used) < n) {
+        // Words of the file reach the message; their control bytes are shown as \xNN.
+        char text[8192];
+        int32_t used = snprintf(text, sizeof text, "%s:%d: ", name, line);
+        if (used >= 0 && static_cast<size_t>(used) < sizeof text) {
             va_list ap;
             va_start(ap, fmt);
-            vsnprintf(msg + used, n - static_cast<size_t>(used), fmt, ap);
+            vsnprintf(text + used, sizeof text - static_cast<size_t>(used), fmt, ap);
             va_end(ap);
         }
+        snprintf(msg, n, "%s", printable(text, strlen(text)).c_str());
     }
     return 0;
 }

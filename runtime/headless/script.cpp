@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdio.h>
 #include "runtime/common/number.h"
+#include "runtime/common/printable.h"
 #include "runtime/common/whole_file.h"
 
 static constexpr int64_t kMaxScriptFrames = INT32_MAX; // as many as a run can have
@@ -16,21 +17,6 @@ bool parse_int32(const std::string &word, int32_t *value) {
         return false;
     *value = (int32_t)v;
     return true;
-}
-
-// A word as a message shows it: bytes that are not printable (a NUL, a control) as \xNN.
-static std::string shown(const std::string &word) {
-    std::string out;
-    for (unsigned char c : word) {
-        if (c >= 32 && c < 127) {
-            out += (char)c;
-        } else {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
 }
 
 static FrameInput frame_of(const ScriptRun &r, int64_t i) {
@@ -99,7 +85,7 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
         auto numbers = [&](size_t from) {
             for (size_t i = from; i < w.size(); i++)
                 if (!parse_int32(w[i], &n[i]))
-                    return fail(error, name, number, "'" + shown(w[i]) + "' is not a whole number");
+                    return fail(error, name, number, "'" + printable(w[i]) + "' is not a whole number");
             return true;
         };
         if (w[0] == "pause") {
@@ -150,7 +136,7 @@ bool parse_script(const std::string &text, const char *name, Script *script, std
             add_frames(&s, count, 1, n[2], n[3], n[4], n[5], &pause_next);
             last_x = n[4], last_y = n[5];
         } else {
-            return fail(error, name, number, "unknown action '" + shown(w[1]) + "' (up, down or drag)");
+            return fail(error, name, number, "unknown action '" + printable(w[1]) + "' (up, down or drag)");
         }
     }
     s.pause_at_end = pause_next;

@@ -3,6 +3,7 @@
 #include <string.h>
 #include "game/state/state.h"
 #include "runtime/common/output_file.h"
+#include "runtime/common/printable.h"
 #include "runtime/common/version.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/replay/crc32.h"
@@ -151,8 +152,8 @@ bool replay_decode(const uint8_t *data, size_t size, Replay *replay, std::string
     r.game_version.assign(reinterpret_cast<const char *>(in.p), n);
     in.p += n;
     if (r.game_version != replay_game_version()) {
-        *error = "the replay was recorded by Talven " + r.game_version + "; this is Talven " + replay_game_version() +
-                 ", which plays only its own replays";
+        *error = "the replay was recorded by Talven " + printable(r.game_version) + "; this is Talven " +
+                 replay_game_version() + ", which plays only its own replays";
         return false;
     }
     int32_t *settings[] = {&r.start.sound, &r.start.input, &r.start.guide, &r.start.quick_retry};

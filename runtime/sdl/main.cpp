@@ -153,6 +153,8 @@ static void load_prefs(char *path, size_t size, PlayerPrefs *prefs) {
         return;
     char message[600];
     const int32_t ignored = prefs_load(path, prefs, message, sizeof message);
+    if (ignored == PREFS_KEPT)
+        path[0] = '\0'; // the player's file stands; this run keeps its preferences to itself
     if (ignored < 0) {
         player_say("%s; the player's defaults are used", message);
     } else if (ignored > 0) {

@@ -6,9 +6,13 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include "runtime/common/directories.h"
+#include "runtime/common/number.h"
 #include "runtime/common/output_file.h"
+#include "runtime/common/printable.h"
+#include "runtime/common/set_aside.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/frontend/viewport.h"
 
@@ -139,28 +143,31 @@ int32_t prefs_parse(const char *text, PlayerPrefs *prefs, char *message, size_t 
                 snprintf(text_field(prefs, *text_setting), text_setting->size, "%s", v.c_str());
                 continue;
             }
-            snprintf(why, sizeof why, "%s needs %s, not '%.40s'", text_setting->key, text_setting->rule, value.c_str());
+            snprintf(why,
+                     sizeof why,
+                     "%s needs %s, not '%.40s'",
+                     text_setting->key,
+                     text_setting->rule,
+                     printable(value).c_str());
             if (ignored++ == 0)
                 snprintf(message, size, "line %d: %s", number, why);
             continue;
         }
-        char *rest = nullptr;
-        errno = 0;
-        const long v = value.empty() ? 0 : strtol(value.c_str(), &rest, 10);
+        int32_t v = 0;
         if (eq == std::string::npos) {
             snprintf(why, sizeof why, "not a 'setting = value' line");
         } else if (!setting && !text_setting) {
-            snprintf(why, sizeof why, "unknown setting '%.60s'", key.c_str());
-        } else if (value.empty() || errno != 0 || *rest != '\0' || v < setting->lo || v > setting->hi) {
+            snprintf(why, sizeof why, "unknown setting '%.60s'", printable(key).c_str());
+        } else if (!parse_number32(value.c_str(), setting->lo, setting->hi, &v)) {
             snprintf(why,
                      sizeof why,
                      "%s needs a whole number from %d to %d, not '%.40s'",
                      setting->key,
                      setting->lo,
                      setting->hi,
-                     value.c_str());
+                     printable(value).c_str());
         } else {
-            prefs->*(setting->field) = static_cast<int32_t>(v);
+            prefs->*(setting->field) = v;
             continue;
         }
         if (ignored++ == 0)
@@ -193,14 +200,19 @@ int32_t prefs_load(const char *path, PlayerPrefs *prefs, char *message, size_t s
     const int32_t got = read_whole_file(path, "preferences", rules, &bytes, message, size);
     if (got == WHOLE_FILE_MISSING)
         return 0;
-    if (got != WHOLE_FILE_READ)
-        return -1;
     const std::string text(bytes.begin(), bytes.end());
-    if (text.find('\0') != std::string::npos) {
-        snprintf(message, size, "%s is not a text file", path);
-        return -1;
+    if (got == WHOLE_FILE_READ && text.find('\0') == std::string::npos)
+        return prefs_parse(text.c_str(), prefs, message, size);
+    // Not one to use (not text, too large, unreadable): kept for the player, never written over.
+    std::string why = got == WHOLE_FILE_READ ? std::string(path) + " is not a text file" : std::string(message);
+    char aside[4200];
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISREG(st.st_mode) && set_aside(path, aside, sizeof aside)) {
+        snprintf(message, size, "%s; it was set aside as %s", why.c_str(), aside);
+        return PREFS_SET_ASIDE;
     }
-    return prefs_parse(text.c_str(), prefs, message, size);
+    snprintf(message, size, "%s; it is left as it is, and not written", why.c_str());
+    return PREFS_KEPT;
 }
 
 int32_t prefs_save(const char *path, const PlayerPrefs &prefs, char *message, size_t size) {

@@ -36,7 +36,12 @@ int32_t prefs_parse(const char *text, PlayerPrefs *prefs, char *message, size_t 
 int32_t prefs_format(const PlayerPrefs &prefs, char *text, size_t size);
 
 // Reads the file into *prefs (defaults when it is missing). Returns the number of ignored lines,
-// described as above; -1 with a reason when the file exists but cannot be read.
+// described as above. A file that is there but not one to use (not text, over 4,096 bytes,
+// unreadable) leaves the defaults and a reason: PREFS_SET_ASIDE when it was renamed out of the
+// way (player.ini.refused), so that writing the file later loses nothing; PREFS_KEPT when it
+// could not be moved, and then the file must not be written.
+constexpr int32_t PREFS_SET_ASIDE = -1;
+constexpr int32_t PREFS_KEPT = -2;
 int32_t prefs_load(const char *path, PlayerPrefs *prefs, char *message, size_t size);
 // Writes the file (making its folder) through a temporary file renamed over the old one.
 // Returns 0 with a reason when it cannot be written.

@@ -7,6 +7,7 @@
 #include "game/state/game_view.h"
 #include "game/state/scene_id.h"
 #include "runtime/common/output_file.h"
+#include "runtime/common/set_aside.h"
 #include "runtime/common/whole_file.h"
 #include "runtime/core/runtime.h"
 #include "runtime/snapshot/snapshot.h"
@@ -49,13 +50,10 @@ ResumeResult resume_load(const char *dir, char *message, size_t size) {
         snprintf(message, size, "the game left last time is back, paused: RESUME goes on, RESET leaves it");
         return RESUME_LOADED;
     }
-    const std::string aside = path + RESUME_REFUSED_SUFFIX;
-    if (rename(path.c_str(), aside.c_str()) == 0) {
-        snprintf(message,
-                 size,
-                 "the game left last time could not be restored (%s); it was set aside as %s",
-                 why,
-                 aside.c_str());
+    char aside[4200];
+    if (set_aside(path.c_str(), aside, sizeof aside)) {
+        snprintf(
+            message, size, "the game left last time could not be restored (%s); it was set aside as %s", why, aside);
     } else {
         remove(path.c_str());
         snprintf(message, size, "the game left last time could not be restored (%s) and was removed", why);

@@ -2,9 +2,10 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include "runtime/common/set_aside.h"
 
 constexpr char RESUME_FILE[] = "resume.snapshot";
-constexpr char RESUME_REFUSED_SUFFIX[] = ".refused"; // a snapshot that did not load is kept under this
+constexpr const char *RESUME_REFUSED_SUFFIX = REFUSED_SUFFIX; // a snapshot that did not load is kept under this
 
 // Whether the game now is one worth keeping: a battle or the screens that lead into one, paused
 // or not, outside the attract sequence.

@@ -101,3 +101,29 @@ TEST(AssetParsers, SurviveDamagedCopiesOfTheRealFiles) {
     for (size_t i = 2 * ASSET_SHEET_BYTES; i < sheets.size(); i++)
         EXPECT_EQ(sheets[i], 0xAB);
 }
+
+// Words of a file that reach a message show their control bytes as \xNN, never raw.
+TEST(AssetParsers, ControlBytesInMessagesAreEscaped) {
+    std::vector<uint8_t> sheets(2 * ASSET_SHEET_BYTES, 0);
+    auto *sheet_rows = reinterpret_cast<uint8_t(*)[ASSET_SHEET_BYTES]>(sheets.data());
+    std::vector<uint8_t> palette(ASSET_PALETTE_BYTES, 0);
+    uint8_t defined[256];
+    struct Case {
+        bool sheet;
+        std::string text, says;
+    };
+    const Case cases[] = {
+        {true, "sheet 0\n\x1b[31msprite\a a\n", "unknown directive \"\\x1B[31msprite\\x07\""},
+        {false, "\x1b]0;title\x07 1 2 3\n", "index \"\\x1B]0;title\\x07\" is not 0 to 255"},
+    };
+    for (const Case &c : cases) {
+        char msg[256] = "";
+        const int32_t ok =
+            c.sheet ? parse_sheet("t.txt", c.text.data(), c.text.size(), sheet_rows, msg, sizeof msg)
+                    : parse_palette("p.txt", c.text.data(), c.text.size(), palette.data(), defined, msg, sizeof msg);
+        EXPECT_EQ(ok, 0);
+        EXPECT_NE(std::string(msg).find(c.says), std::string::npos) << msg;
+        for (const char *p = msg; *p; p++)
+            EXPECT_TRUE(*p >= 32 && *p < 127) << "a raw byte in: " << msg;
+    }
+}

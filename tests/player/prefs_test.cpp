@@ -176,3 +176,56 @@ TEST(PlayerPrefs, TheRankingSettingsAreWrittenAndReadBack) {
     EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), 0) << message;
     EXPECT_EQ(memcmp(&back, &on, sizeof back), 0);
 }
+
+// The one number syntax: no '+', no spaces inside, no other base. Control bytes in a key or a
+// value are shown as \xNN, never sent to the terminal as they are.
+TEST(PlayerPrefs, NumbersFollowTheOneSyntaxAndControlBytesAreEscaped) {
+    struct Case {
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"volume = +50\n", "line 1: volume needs a whole number from 0 to 100, not '+50'"},
+        {"volume = 0x20\n", "line 1: volume needs a whole number from 0 to 100, not '0x20'"},
+        {"volume = 5 0\n", "line 1: volume needs a whole number from 0 to 100, not '5 0'"},
+        {"vol\x1b[31mume = 5\n", "line 1: unknown setting 'vol\\x1B[31mume'"},
+        {"scale = 1\a\n", "line 1: scale needs a whole number from 0 to 16, not '1\\x07'"},
+    };
+    for (const Case &c : cases) {
+        int32_t ignored = 0;
+        std::string message;
+        const PlayerPrefs p = parsed(c.text, &ignored, &message);
+        EXPECT_EQ(ignored, 1) << c.text;
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(p.volume, 100) << c.text;
+    }
+}
+
+// A player.ini that is not one to use is set aside, never overwritten by the next save; an
+// earlier refused file is not replaced either.
+TEST(PlayerPrefs, AFileThatIsNotOneToUseIsSetAsideAndKept) {
+    ScratchDir scratch("talven-prefs");
+    ASSERT_TRUE(scratch.made());
+    const std::string path = scratch.path() + "/player.ini";
+    const std::string binary("volume = 5\0\1\2", 13), huge = "# " + std::string(5000, 'x') + "\nvolume = 5\n";
+    struct Case {
+        const std::string *bytes;
+        const char *why, *aside;
+    };
+    const Case cases[] = {
+        {&binary, "is not a text file", "/player.ini.refused"},
+        {&huge, "larger than the 4096 bytes", "/player.ini.refused-2"},
+    };
+    for (const Case &c : cases) {
+        std::ofstream(path, std::ios::binary) << *c.bytes;
+        PlayerPrefs back;
+        char message[512] = "";
+        EXPECT_EQ(prefs_load(path.c_str(), &back, message, sizeof message), PREFS_SET_ASIDE);
+        EXPECT_NE(std::string(message).find(c.why), std::string::npos) << message;
+        EXPECT_NE(std::string(message).find("set aside as " + scratch.path() + c.aside), std::string::npos) << message;
+        EXPECT_EQ(back.volume, 100);
+        ASSERT_EQ(prefs_save(path.c_str(), back, message, sizeof message), 1) << message;
+        EXPECT_EQ(file_contents(scratch.path() + c.aside), *c.bytes);
+    }
+    EXPECT_EQ(file_contents(scratch.path() + "/player.ini.refused"), binary);
+}

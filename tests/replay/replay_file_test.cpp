@@ -184,3 +184,17 @@ TEST(ReplayFile, ImpossibleHeaderValuesAreRefusedAndNamed) {
     std::string why;
     EXPECT_TRUE(replay_decode(bytes.data(), bytes.size(), &back, &why)) << why;
 }
+
+// A version field holding control bytes reaches the message as \xNN, whole: no escape sequence,
+// bell or NUL is sent to the terminal, and the text does not stop at the NUL.
+TEST(ReplayFile, ControlBytesInTheVersionAreShownEscaped) {
+    Replay r = sample();
+    r.game_version = std::string("\x1b[31mred\a\0tail", 14);
+    const std::vector<uint8_t> bytes = replay_encode(r);
+    Replay back;
+    std::string why;
+    EXPECT_FALSE(replay_decode(bytes.data(), bytes.size(), &back, &why));
+    EXPECT_NE(why.find("recorded by Talven \\x1B[31mred\\x07\\x00tail; this is Talven"), std::string::npos) << why;
+    for (char c : why)
+        EXPECT_TRUE(c >= 32 && c < 127) << "a raw byte " << int(c) << " in: " << why;
+}
