@@ -14,6 +14,6 @@ function(talven_sender_server_suite)
         TALVEN_RANKING_BIN="$<TARGET_FILE:talven-ranking>" TALVEN_HEADLESS_BIN="$<TARGET_FILE:talven-headless>")
     add_dependencies(sender_server_tests talven-ranking talven-headless)
     gtest_discover_tests(sender_server_tests TEST_PREFIX sender_server. DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120 ENVIRONMENT "TZ=UTC;LC_ALL=C")
+        PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=UTC;LC_ALL=C")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL talven_sender_server_suite)
