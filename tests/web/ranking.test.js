@@ -1,10 +1,13 @@
 // The world ranking in Chromium against a real talven-ranking on 127.0.0.1: a player joins in the
 // panel, a battle played in the page is verified and shows on /ranking with the player's row
-// marked, its watch link plays to the same end, a battle played offline waits in IndexedDB
+// marked beside one recorded natively, each watch link plays to the same end, a battle played offline waits in IndexedDB
 // (through a reload) and is sent once the page is back online, and a new name shows on the board.
 'use strict';
 const {test, after} = require('node:test');
 const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
 const web = require('./support.js');
 const ranking = require('./ranking_server.js');
 const {Play} = require('./play.js');
@@ -53,6 +56,30 @@ async function untilSettled(page, what) {
   throw new Error(`${what}: no verdict: ${JSON.stringify((await web.state(page)).ranking)}`);
 }
 
+// A battle talven-headless records (the desktop player's recorder, on a script), sent to the
+// ranking by a player of its own; resolves to {run} once the server has settled it.
+async function deskBattle(server) {
+  const dir = web.scratch('desk');
+  fs.writeFileSync(path.join(dir, 'battle.txt'),
+    '20 up\ntap 97 176\n300 up\ntap 120 100\n200 up\ntap 120 165\n90 up\ntap 30 200\n6000 up\n');
+  execFileSync(process.env.TALVEN_HEADLESS, ['--script', 'battle.txt', '--data-dir', 'data',
+    '--record-replay', 'battle.replay'], {cwd: dir, env: web.nativeEnv(dir)});
+  const api = `${server.url}api/v1`;
+  const joined = await (await fetch(`${api}/players`, {method: 'POST', body: JSON.stringify({name: 'DESK TOP'}),
+    headers: {'Content-Type': 'application/json'}})).json();
+  const sent = await fetch(`${api}/runs`, {method: 'POST', body: fs.readFileSync(path.join(dir, 'battle.replay')),
+    headers: {'Content-Type': 'application/octet-stream', Authorization: `Bearer ${joined.token}`}});
+  const answer = await sent.text();
+  assert.equal(sent.status, 202, answer);
+  const id = JSON.parse(answer).id;
+  for (let i = 0; i < 300; i++) {
+    const run = await server.run(id);
+    if (run.status !== 'queued') return {run};
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error('the desktop battle was never settled');
+}
+
 test('a battle played in the page is verified, ranked, watchable, and one played offline is sent later', async () => {
   server = await ranking.start(process.env.TALVEN_SITE);
   context = await web.launch();
@@ -79,25 +106,32 @@ test('a battle played in the page is verified, ranked, watchable, and one played
   assert.equal(run.score, ended.score);
   assert.equal(run.player.id, me.id);
 
-  // On /ranking: the row is there, marked as the player's, and its link watches the battle.
+  // A battle recorded natively, as the desktop player records it, sent by another player.
+  const desk = await deskBattle(server);
+  assert.equal(desk.run.status, 'verified', JSON.stringify(desk.run));
+
+  // On /ranking: both rows, the page's own marked as the player's, each link watching its battle
+  // in the web player to the recorded end.
   const board = await context.newPage();
   await board.clock.install({time: new Date(web.CLOCK)});
   await board.clock.pauseAt(new Date(new Date(web.CLOCK).getTime() + 1000));
-  await board.goto(`${server.url}ranking`);
-  await web.until(board, (id) => document.querySelector(`#rows li[data-run="${id}"]`) !== null, first.run, 'the row');
-  const mine = board.locator('#rows li.mine');
-  assert.equal(await mine.count(), 1);
-  assert.equal(await mine.getAttribute('data-run'), first.run);
-  assert.equal(await mine.getAttribute('data-player'), me.id);
-  await mine.locator('a').click();
-  await web.until(board, () => document.documentElement.dataset.ready === 'replay', null, 'the watch page');
-  await board.click('#watch-x16');
-  for (let i = 0; i < 200 && (await board.evaluate(() => window.talven.state().matched)) < 0; i++) {
-    await board.clock.runFor(1000);
+  for (const [id, score] of [[first.run, ended.score], [desk.run.id, desk.run.score]]) {
+    await board.goto(`${server.url}ranking`);
+    await web.until(board, () => document.querySelectorAll('#rows li').length === 2, null, 'both rows');
+    const mine = board.locator('#rows li.mine');
+    assert.equal(await mine.count(), 1);
+    assert.equal(await mine.getAttribute('data-run'), first.run);
+    assert.equal(await mine.getAttribute('data-player'), me.id);
+    await board.locator(`#rows li[data-run="${id}"] a`).click();
+    await web.until(board, () => document.documentElement.dataset.ready === 'replay', null, 'the watch page');
+    await board.click('#watch-x16');
+    for (let i = 0; i < 200 && (await board.evaluate(() => window.talven.state().matched)) < 0; i++) {
+      await board.clock.runFor(1000);
+    }
+    const watched = await board.evaluate(() => window.talven.state());
+    assert.equal(watched.matched, 1, JSON.stringify(watched));
+    assert.equal(watched.score, score);
   }
-  const watched = await board.evaluate(() => window.talven.state());
-  assert.equal(watched.matched, 1, JSON.stringify(watched));
-  assert.equal(watched.score, ended.score);
   await board.close();
 
   // Offline: the page comes from its service worker, the battle waits in IndexedDB, through a
@@ -127,14 +161,14 @@ test('a battle played in the page is verified, ranked, watchable, and one played
   assert.match(second.text, /^verified/); // 'verified: 1st today' or, not the best, 'verified (not ...)'
   battles = (await web.state(again)).ranking.battles;
   assert.equal(battles.filter((b) => b.state === 'verified').length, 2, JSON.stringify(battles));
-  assert.equal((await server.board('day')).rows.length, 1, 'one row per player: their best');
+  const rows = (await server.board('day')).rows;
+  assert.equal(rows.filter((row) => row.player.id === me.id).length, 1, 'one row per player: their best');
 
   // A new name for the same player: the board shows it on their row.
   await again.click('#ranking-toggle');
   await again.fill('#ranking-new-name', 'sea lion');
   await again.click('#ranking-rename button[type=submit]');
   await web.until(again, () => window.talven.state().ranking.joined.name === 'SEA LION', null, 'the rename');
-  const renamed = (await server.board('day')).rows[0];
-  assert.equal(renamed.player.id, me.id);
+  const renamed = (await server.board('day')).rows.find((row) => row.player.id === me.id);
   assert.equal(renamed.player.name, 'SEA LION');
 });
