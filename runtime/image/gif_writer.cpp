@@ -12,18 +12,22 @@
 
 // A frame is held back until the next one arrives, so that a run of identical
 // frames becomes one image with the summed delay, and each image stores only
-// the rectangle that changed since the picture before it.
+// the rectangle that changed since the picture before it, its unchanged pixels
+// see-through: long runs of one index, which the compression packs tightly.
 struct ImageGif {
     OutputFile out;              // the temporary file beside the target
     GifFileType *file = nullptr; // giflib writing into it through a descriptor of its own
     int32_t w = 0, h = 0;
     int32_t frames = 0;
     uint8_t global[IMAGE_PALETTE_BYTES];
-    std::vector<uint8_t> shown; // the picture as the viewer has it after the pending image
+    std::vector<uint8_t> shown;  // the picture as the viewer has it after the pending image
+    std::vector<uint8_t> before; // and before it
     bool pending = false;
     int32_t px = 0, py = 0, pw = 0, ph = 0;
     int32_t pending_delay = 0;
     bool pending_local = false;
+    int32_t pending_clear = NO_TRANSPARENT_COLOR; // the see-through index of the pending image
+    int32_t last_clear = NO_TRANSPARENT_COLOR;
     uint8_t pending_palette[IMAGE_PALETTE_BYTES];
     uint8_t current_palette[IMAGE_PALETTE_BYTES];
     std::vector<uint8_t> pending_pixels; // pw * ph indices
@@ -58,6 +62,35 @@ static int32_t gif_error(GifFileType *file, char *msg, size_t n, const char *wha
     return fail(msg, n, "gif: %s: %s", what, why ? why : "unknown error");
 }
 
+// Turns the pending image's pixels that the picture before already had into an index none of its
+// changed pixels uses, and returns that index; with every index in use, none (-1) and no change.
+// The index the last image took is kept while it stays free, so that images look alike.
+static int32_t see_through(ImageGif *gif, const std::vector<uint8_t> &before) {
+    bool used[256] = {};
+    for (int32_t y = 0; y < gif->ph; y++) {
+        const size_t row = (size_t)(gif->py + y) * gif->w + gif->px;
+        const uint8_t *now = &gif->pending_pixels[(size_t)y * gif->pw];
+        for (int32_t x = 0; x < gif->pw; x++)
+            if (now[x] != before[row + x])
+                used[now[x]] = true;
+    }
+    int32_t clear = gif->last_clear >= 0 && !used[gif->last_clear] ? gif->last_clear : NO_TRANSPARENT_COLOR;
+    for (int32_t i = 0; i < 256 && clear < 0; i++)
+        if (!used[i])
+            clear = i;
+    if (clear < 0)
+        return NO_TRANSPARENT_COLOR;
+    for (int32_t y = 0; y < gif->ph; y++) {
+        const size_t row = (size_t)(gif->py + y) * gif->w + gif->px;
+        uint8_t *now = &gif->pending_pixels[(size_t)y * gif->pw];
+        for (int32_t x = 0; x < gif->pw; x++)
+            if (now[x] == before[row + x])
+                now[x] = (uint8_t)clear;
+    }
+    gif->last_clear = clear;
+    return clear;
+}
+
 static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
     if (!gif->pending)
         return 1;
@@ -65,7 +98,7 @@ static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = gif->pending_delay;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = gif->pending_clear;
     GifByteType ext[4];
     size_t len = EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(gif->file, GRAPHICS_EXT_FUNC_CODE, (int)len, ext) == GIF_ERROR)
@@ -170,6 +203,8 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
     }
     if (!flush_pending(gif, msg, n))
         return 0;
+    const bool redraw = gif->shown.empty() || new_palette;
+    gif->before.swap(gif->shown);
     gif->shown.assign(indices, indices + size);
     memcpy(gif->current_palette, palette, IMAGE_PALETTE_BYTES);
     gif->pending = true;
@@ -180,6 +215,7 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
     gif->pending_pixels.resize((size_t)gif->pw * gif->ph);
     for (int32_t y = 0; y < gif->ph; y++)
         memcpy(&gif->pending_pixels[(size_t)y * gif->pw], &indices[(size_t)(y0 + y) * gif->w + x0], gif->pw);
+    gif->pending_clear = redraw ? NO_TRANSPARENT_COLOR : see_through(gif, gif->before);
     return 1;
 }
 

@@ -62,7 +62,10 @@ Shown read_gif(const std::string &path) {
         out.local_map.push_back(im.ImageDesc.ColorMap != nullptr);
         for (int y = 0; y < im.ImageDesc.Height; y++)
             for (int x = 0; x < im.ImageDesc.Width; x++) {
-                GifColorType c = map->Colors[im.RasterBits[y * im.ImageDesc.Width + x]];
+                const int index = im.RasterBits[y * im.ImageDesc.Width + x];
+                if (index == gcb.TransparentColor)
+                    continue; // the picture before shows through
+                GifColorType c = map->Colors[index];
                 uint8_t *p = &canvas[((size_t)(im.ImageDesc.Top + y) * g->SWidth + im.ImageDesc.Left + x) * 3];
                 p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
             }
