@@ -35,6 +35,7 @@ struct Shown {
     std::vector<std::vector<uint8_t>> rgb;
     std::vector<int> delays;
     std::vector<bool> local_map;
+    std::vector<int> see_through; // each image's see-through pixels
     int width = 0, height = 0;
     bool loops = false;
 };
@@ -60,11 +61,14 @@ Shown read_gif(const std::string &path) {
                 out.loops = true;
         const ColorMapObject *map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : g->SColorMap;
         out.local_map.push_back(im.ImageDesc.ColorMap != nullptr);
+        out.see_through.push_back(0);
         for (int y = 0; y < im.ImageDesc.Height; y++)
             for (int x = 0; x < im.ImageDesc.Width; x++) {
                 const int index = im.RasterBits[y * im.ImageDesc.Width + x];
-                if (index == gcb.TransparentColor)
+                if (index == gcb.TransparentColor) {
+                    out.see_through.back()++;
                     continue; // the picture before shows through
+                }
                 GifColorType c = map->Colors[index];
                 uint8_t *p = &canvas[((size_t)(im.ImageDesc.Top + y) * g->SWidth + im.ImageDesc.Left + x) * 3];
                 p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
@@ -173,6 +177,36 @@ TEST_F(Images, GifShowsEveryFrameAndMergesStillOnes) {
         EXPECT_EQ(shown.rgb[i], expected[i]) << "image " << i;
     EXPECT_EQ(shown.delays, expected_delays);
     EXPECT_EQ(shown.local_map, (std::vector<bool>{false, false, false, true, false}));
+}
+
+// Two corners change, so the image spans the frame: what lies between them is stored see-through,
+// in an index the changed pixels do not use; a change that uses every index stores none so.
+TEST_F(Images, GifStoresUnchangedPixelsSeeThroughInAFreeIndex) {
+    const int w = 32, h = 16;
+    std::vector<uint8_t> pal = test_palette(0), frame(w * h), all(w * h);
+    for (int i = 0; i < w * h; i++) {
+        frame[i] = (uint8_t)(1 + i % 7);   // indices 1 to 7 on show
+        all[i] = (uint8_t)(255 - i % 256); // every index, twice over
+    }
+    std::vector<std::vector<uint8_t>> expected;
+    char msg[256];
+    ImageGif *gif = image_gif_open(path("d.gif").c_str(), w, h, pal.data(), msg, sizeof msg);
+    ASSERT_NE(gif, nullptr) << msg;
+    ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, msg, sizeof msg), 1) << msg;
+    expected.push_back(as_rgb(frame, pal));
+    frame[0] = 0; // one corner takes index 0, so 0 cannot stand for "unchanged"
+    frame[w * h - 1] = 200;
+    ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, msg, sizeof msg), 1) << msg;
+    expected.push_back(as_rgb(frame, pal));
+    ASSERT_EQ(image_gif_add_frame(gif, all.data(), nullptr, msg, sizeof msg), 1) << msg;
+    expected.push_back(as_rgb(all, pal));
+    ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 1) << msg;
+
+    Shown shown = read_gif(path("d.gif"));
+    ASSERT_EQ(shown.rgb.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++)
+        EXPECT_EQ(shown.rgb[i], expected[i]) << "image " << i;
+    EXPECT_EQ(shown.see_through, (std::vector<int>{0, w * h - 2, 0}));
 }
 
 TEST_F(Images, GifOfIdenticalFramesIsOneImageOfTheirWholeTime) {
