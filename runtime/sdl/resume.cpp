@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "game/host/zol.h"
+#include "game/save/stale_temps.h"
 #include "game/state/game_view.h"
 #include "game/state/scene_id.h"
 #include "runtime/common/output_file.h"
@@ -35,6 +36,7 @@ int32_t resume_save(const char *dir, char *message, size_t size) {
 
 ResumeResult resume_load(const char *dir, char *message, size_t size) {
     const std::string path = file_in(dir, RESUME_FILE);
+    remove_stale_temps(dir, (std::string(".") + RESUME_FILE + ".").c_str()); // a killed player's part file
     std::vector<uint8_t> bytes;
     char why[512] = "";
     const WholeFileRules rules{game_snapshot_size() + 1, 0, 1};

@@ -2,8 +2,11 @@
 // exactly as it would have; a kept game that does not load is set aside, never half loaded.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include "game/save/save_file.h"
 #include "game/scene/scene.h"
 #include "game/state/game_view.h"
 #include "runtime/core/runtime.h"
@@ -118,4 +121,49 @@ TEST_F(ResumeTest, AKeptGameThatDoesNotLoadIsSetAsideAndTheGameIsUntouched) {
         EXPECT_EQ(view().scene, SCENE_SOUND_SELECT); // nothing of it was loaded
         EXPECT_EQ(rt_paused(), 0);
     }
+}
+
+// A game kept on the way out, resumed after another program ranked a game on the same folder:
+// the resumed game's row joins the other's, which stays.
+TEST_F(ResumeTest, AResumedGameKeepsTheRowsRankedMeanwhile) {
+    into_battle(100);
+    char message[512] = "";
+    ASSERT_EQ(resume_save(dir_.c_str(), message, sizeof message), 1) << message;
+    RankEntry other[RANK_ROWS] = {};
+    memcpy(other[0].date, "14-MAR-2026", 12);
+    other[0].level = 4;
+    other[0].score = 54321; // the other program's game, entered meanwhile
+    write_file(SCORE_FILE, std::string(reinterpret_cast<const char *>(other), sizeof other));
+
+    reset_module_state();
+    rt_reset();
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
+    ASSERT_EQ(resume_load(dir_.c_str(), message, sizeof message), RESUME_LOADED) << message;
+    frame(1, 119, 150); // RESUME on the pause panel
+    frame(0, 119, 150);
+    for (int i = 0; i < 20000 && view().scene != SCENE_RESULT; ++i)
+        frame(); // the ship left alone until it is lost
+    ASSERT_EQ(view().scene, SCENE_RESULT);
+    const uint32_t score = view().score;
+    const std::string bytes = read_file(SCORE_FILE);
+    ASSERT_EQ(bytes.size(), sizeof other);
+    RankEntry rows[RANK_ROWS];
+    memcpy(rows, bytes.data(), sizeof rows);
+    EXPECT_EQ(rows[0].score, 54321u);
+    EXPECT_EQ(rows[1].score, score);
+    EXPECT_EQ(rows[2].score, 0u);
+}
+
+// A temporary file of a kept game whose program was killed while writing it goes at the next start.
+TEST_F(ResumeTest, AKilledProgramsPartKeptGameIsRemovedAtTheNextStart) {
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string part = std::string(".") + RESUME_FILE + "." + std::to_string(gone) + "-0.tmp";
+    write_file(part.c_str(), std::string(1000, 'x'));
+    char message[512] = "";
+    EXPECT_EQ(resume_load(dir_.c_str(), message, sizeof message), RESUME_NONE);
+    EXPECT_FALSE(exists(part));
 }
