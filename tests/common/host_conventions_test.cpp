@@ -12,6 +12,7 @@
 #include "runtime/common/options.h"
 #include "runtime/common/output_file.h"
 #include "runtime/common/whole_file.h"
+#include "tests/support/gone_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -171,11 +172,8 @@ TEST_F(Files, OutputsReplaceRegularFilesWholeAndNothingElse) {
 // A killed program's temporary file beside an output goes when that output is next written; one
 // of a living program, or of another output, stays.
 TEST_F(Files, KilledProgramsTemporaryFilesGoWhenTheOutputIsNextWritten) {
-    const pid_t gone = fork();
-    if (gone == 0)
-        _exit(0);
+    const pid_t gone = gone_process_id();
     ASSERT_GT(gone, 0);
-    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
     const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
     const std::string stale = ".shot.gif." + dead + "-0.tmp";
     const std::vector<std::string> kept = {

@@ -15,6 +15,7 @@
 #include "game/battle/battle.h"
 #include "game/save/save.h"
 #include "game/state/state.h"
+#include "tests/support/gone_process.h"
 #include "tests/support/module_state.h"
 
 static std::string row_bytes(const char *date, int32_t level, uint32_t score) {
@@ -477,11 +478,8 @@ TEST_F(SaveTest, ABattleEndingAgainReplacesItsRowAndANewBattleAddsOne) {
 // Temporary files of saves whose program was killed go when the folder is next used; those of a
 // living program, and every other name, stay.
 TEST_F(SaveTest, KilledProgramsTemporaryFilesAreRemovedAtStart) {
-    const pid_t gone = fork();
-    if (gone == 0)
-        _exit(0);
+    const pid_t gone = gone_process_id();
     ASSERT_GT(gone, 0);
-    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
     const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
     const std::vector<std::string> removed = {"SCORE.DAT." + dead + "-0.tmp", "CONFIG.DAT." + dead + "-12.tmp"};
     const std::vector<std::string> kept = {"SCORE.DAT." + alive + "-0.tmp",

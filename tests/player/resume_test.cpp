@@ -11,6 +11,7 @@
 #include "game/state/game_view.h"
 #include "runtime/core/runtime.h"
 #include "runtime/sdl/resume.h"
+#include "tests/support/gone_process.h"
 #include "tests/support/module_state.h"
 
 namespace {
@@ -156,11 +157,8 @@ TEST_F(ResumeTest, AResumedGameKeepsTheRowsRankedMeanwhile) {
 
 // A temporary file of a kept game whose program was killed while writing it goes at the next start.
 TEST_F(ResumeTest, AKilledProgramsPartKeptGameIsRemovedAtTheNextStart) {
-    const pid_t gone = fork();
-    if (gone == 0)
-        _exit(0);
+    const pid_t gone = gone_process_id();
     ASSERT_GT(gone, 0);
-    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
     const std::string part = std::string(".") + RESUME_FILE + "." + std::to_string(gone) + "-0.tmp";
     write_file(part.c_str(), std::string(1000, 'x'));
     char message[512] = "";
