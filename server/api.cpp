@@ -140,6 +140,8 @@ void Api::handle(const httplib::Request &req, httplib::Response &res) {
         api_error(res, 500, "the server failed on this request");
         label = "error";
     }
+    if (res.status == -1) // httplib's mark for "not set": an answer with content is a 200
+        res.status = 200;
     if (!config_.allow_origin.empty() && req.get_header_value("Origin") == config_.allow_origin) {
         res.set_header("Access-Control-Allow-Origin", config_.allow_origin);
         res.set_header("Vary", "Origin");

@@ -10,7 +10,7 @@ const char *server_usage(void) {
            "admin commands: hide-run ID, show-run ID, rename-player ID NAME, ban-player ID, unban-player ID\n"
            "options:\n"
            "  --db URL               sqlite:PATH (default sqlite:talven-ranking.db) or postgresql://...\n"
-           "  --listen ADDRESS       default 127.0.0.1; put TLS in a reverse proxy in front\n"
+           "  --listen ADDRESS[:PORT] default 127.0.0.1; put TLS in a reverse proxy in front\n"
            "  --port N               default 8090; 0 takes a free one and prints it\n"
            "  --site DIR             the web player's site, served at /\n"
            "  --pages DIR            the ranking pages from DIR instead of the built-in ones\n"
@@ -107,6 +107,20 @@ bool parse_server_options(int argc, const char *const *argv, ServerOptions *o, s
         }
         *error = "unknown option '" + arg + "' (try --help)";
         return false;
+    }
+    // --listen HOST:PORT (or [V6]:PORT) names the port too.
+    const size_t colon = o->listen.rfind(':');
+    if (colon != std::string::npos && (o->listen.find(':') == colon || o->listen[0] == '[')) {
+        int64_t port = 0;
+        const std::string digits = o->listen.substr(colon + 1);
+        if (!parse_number(digits.c_str(), digits.size(), 0, 65535, &port)) {
+            *error = "--listen takes ADDRESS or ADDRESS:PORT, not '" + o->listen + "'";
+            return false;
+        }
+        o->port = static_cast<int32_t>(port);
+        o->listen = o->listen.substr(0, colon);
+        if (o->listen.size() > 2 && o->listen.front() == '[' && o->listen.back() == ']')
+            o->listen = o->listen.substr(1, o->listen.size() - 2);
     }
     o->api.limits.bytes = static_cast<size_t>(bytes);
     o->api.limits.frames = static_cast<uint32_t>(frames);

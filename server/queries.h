@@ -1,5 +1,5 @@
-// The statements both stores run, written once: $1, $2, ... in order of first use, which SQLite
-// reads as named parameters bound by position and PostgreSQL as its own.
+// The statements both stores run, written once: SQLite binds $1, $2, ... by name, PostgreSQL as
+// its own numbered parameters.
 #pragma once
 
 namespace sql {

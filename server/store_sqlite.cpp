@@ -26,8 +26,12 @@ public:
     Statement(sqlite3 *db, const char *text, std::initializer_list<Arg> args) : db_(db) {
         if (sqlite3_prepare_v2(db, text, -1, &st_, nullptr) != SQLITE_OK)
             fail("cannot prepare a statement");
-        int n = 1;
+        int k = 1;
         for (const Arg &a : args) {
+            // $k wherever it stands in the text.
+            const int n = sqlite3_bind_parameter_index(st_, ("$" + std::to_string(k++)).c_str());
+            if (n == 0)
+                fail("a value for no parameter");
             int rc = SQLITE_OK;
             if (a.kind == Arg::INT)
                 rc = sqlite3_bind_int64(st_, n, a.i);
@@ -37,7 +41,6 @@ public:
                 rc = sqlite3_bind_blob(st_, n, a.b->data(), (int)a.b->size(), SQLITE_TRANSIENT);
             if (rc != SQLITE_OK)
                 fail("cannot bind a value");
-            ++n;
         }
     }
     ~Statement() { sqlite3_finalize(st_); }

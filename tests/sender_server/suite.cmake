@@ -4,6 +4,7 @@ function(talven_sender_server_suite)
     if(NOT TARGET talven-ranking OR NOT TARGET talven-headless)
         return()
     endif()
+    find_package(GTest REQUIRED) # imported targets are seen only in the folder that found them
     include(GoogleTest)
     find_package(GTest REQUIRED) # the tests folder's imported targets are not seen from the top
     find_package(nlohmann_json REQUIRED)
