@@ -1,10 +1,10 @@
 // The ranking's HTTP answers. Every error is {"error": "one line"} with its status; nothing of a
 // token is ever logged, and the address a request came from is used for rate limits only.
 #include "server/api.h"
-#include <nlohmann/json.hpp>
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include "runtime/common/number.h"
 #include "server/clock.h"
 #include "server/ids.h"
@@ -22,7 +22,8 @@ const char kApi[] = "/api/v1/";
 
 void send_json(httplib::Response &res, int status, const json &body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // A replay's reason may quote its bytes: anything not UTF-8 is replaced, never thrown on.
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 std::string iso_or_empty(int64_t us) { return iso_utc(us); }
@@ -91,10 +92,17 @@ const char *content_type_of(const std::string &name) {
     static const struct {
         const char *ext, *type;
     } kTypes[] = {
-        {".html", "text/html; charset=utf-8"}, {".js", "text/javascript"},   {".mjs", "text/javascript"},
-        {".css", "text/css"},                  {".wasm", "application/wasm"}, {".json", "application/json"},
-        {".png", "image/png"},                 {".svg", "image/svg+xml"},     {".ico", "image/x-icon"},
-        {".webmanifest", "application/manifest+json"}, {".txt", "text/plain; charset=utf-8"},
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript"},
+        {".mjs", "text/javascript"},
+        {".css", "text/css"},
+        {".wasm", "application/wasm"},
+        {".json", "application/json"},
+        {".png", "image/png"},
+        {".svg", "image/svg+xml"},
+        {".ico", "image/x-icon"},
+        {".webmanifest", "application/manifest+json"},
+        {".txt", "text/plain; charset=utf-8"},
         {".replay", "application/octet-stream"},
     };
     for (const auto &t : kTypes) {
@@ -328,8 +336,8 @@ void Api::submit(const httplib::Request &req, httplib::Response &res) {
         return api_error(res, 413, "the replay is larger than " + std::to_string(config_.limits.bytes) + " bytes");
     Replay replay;
     std::string why;
-    if (!verify_decode(reinterpret_cast<const uint8_t *>(req.body.data()), req.body.size(), config_.limits, &replay,
-                       &why))
+    if (!verify_decode(
+            reinterpret_cast<const uint8_t *>(req.body.data()), req.body.size(), config_.limits, &replay, &why))
         return api_error(res, 422, why);
     if (store_.queued_count() >= config_.queue_max)
         return res.set_header("Retry-After", "30"), api_error(res, 503, "too many runs are waiting; send it later");
@@ -426,8 +434,8 @@ bool Api::page(const std::string &file, httplib::Response &res) {
     }
     for (size_t i = 0; i < PAGE_FILE_COUNT; i++) {
         if (name == PAGE_FILES[i].name) {
-            res.set_content(reinterpret_cast<const char *>(PAGE_FILES[i].data), PAGE_FILES[i].size,
-                            content_type_of(name));
+            res.set_content(
+                reinterpret_cast<const char *>(PAGE_FILES[i].data), PAGE_FILES[i].size, content_type_of(name));
             return true;
         }
     }

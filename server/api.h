@@ -1,9 +1,9 @@
 // The HTTP side of the ranking: the API, /healthz, /metrics, the ranking pages and the web
 // player's site, answered by one function so that tests and the fuzz harness call it directly.
 #pragma once
-#include <httplib.h>
 #include <atomic>
 #include <functional>
+#include <httplib.h>
 #include <string>
 #include "runtime/verify/verify.h"
 #include "server/boards.h"
@@ -12,14 +12,14 @@
 #include "server/store.h"
 
 struct ApiConfig {
-    VerifyLimits limits;         // what a submitted replay may hold
-    int64_t queue_max = 10000;   // queued runs past which submissions wait (503)
-    int32_t rate_address = 600;  // requests a minute from one address (0: no limit)
-    int32_t rate_token = 30;     // submissions and renames a minute with one token (0: no limit)
-    bool behind_proxy = false;   // the client's address is the last of X-Forwarded-For
-    std::string allow_origin;    // another origin allowed to call the API, or none
-    std::string site_dir;        // the web player's site served at /, or none
-    std::string pages_dir;       // the ranking pages from this folder instead of the built-in ones
+    VerifyLimits limits;        // what a submitted replay may hold
+    int64_t queue_max = 10000;  // queued runs past which submissions wait (503)
+    int32_t rate_address = 600; // requests a minute from one address (0: no limit)
+    int32_t rate_token = 30;    // submissions and renames a minute with one token (0: no limit)
+    bool behind_proxy = false;  // the client's address is the last of X-Forwarded-For
+    std::string allow_origin;   // another origin allowed to call the API, or none
+    std::string site_dir;       // the web player's site served at /, or none
+    std::string pages_dir;      // the ranking pages from this folder instead of the built-in ones
 };
 
 class Api {

@@ -1,20 +1,20 @@
 // The boards as served: each period's rows computed by the store and kept for a moment, so that
 // reads cost a lookup; a verdict in this process makes them fresh at once.
 #pragma once
-#include <stdint.h>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdint.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
 #include "server/store.h"
 
 struct Board {
-    std::vector<BoardRow> rows;                         // best first; rank is the index plus one
-    std::unordered_map<std::string, size_t> by_player;  // player id to row index
-    std::unordered_map<std::string, size_t> by_run;     // run id to row index
+    std::vector<BoardRow> rows;                        // best first; rank is the index plus one
+    std::unordered_map<std::string, size_t> by_player; // player id to row index
+    std::unordered_map<std::string, size_t> by_run;    // run id to row index
 };
 
 class Boards {

@@ -26,8 +26,11 @@ static int serve(const ServerOptions &o, Store &store) {
     http.set_keep_alive_timeout(5);
     http.set_payload_max_length(o.api.limits.bytes + 1);
     const auto handler = [&api](const httplib::Request &req, httplib::Response &res) { api.handle(req, res); };
-    for (auto add : {&httplib::Server::Get, &httplib::Server::Post, &httplib::Server::Put,
-                     &httplib::Server::Delete, &httplib::Server::Options})
+    for (auto add : {&httplib::Server::Get,
+                     &httplib::Server::Post,
+                     &httplib::Server::Put,
+                     &httplib::Server::Delete,
+                     &httplib::Server::Options})
         (http.*add)(".*", handler);
     http.Patch(".*", handler);
     // httplib's own refusals (a body over the cap, a malformed request) in the API's form.

@@ -1,8 +1,8 @@
 // The server's counters, written out in Prometheus' text format at /metrics.
 #pragma once
-#include <stdint.h>
 #include <map>
 #include <mutex>
+#include <stdint.h>
 #include <string>
 #include <utility>
 

@@ -7,7 +7,8 @@ const char *server_usage(void) {
     return "usage: talven-ranking [serve] [options]     the ranking server\n"
            "       talven-ranking migrate [--db URL]    apply the database's migrations and stop\n"
            "       talven-ranking admin [--db URL] COMMAND\n"
-           "admin commands: hide-run ID, show-run ID, rename-player ID NAME, ban-player ID, unban-player ID\n"
+           "admin commands: list-runs, hide-run ID, show-run ID, rename-player ID NAME, ban-player ID, unban-player "
+           "ID\n"
            "options:\n"
            "  --db URL               sqlite:PATH (default sqlite:talven-ranking.db) or postgresql://...\n"
            "  --listen ADDRESS[:PORT] default 127.0.0.1; put TLS in a reverse proxy in front\n"
@@ -32,8 +33,8 @@ const char *server_usage(void) {
 
 bool parse_server_options(int argc, const char *const *argv, ServerOptions *o, std::string *error) {
     int i = 1;
-    if (i < argc && (std::string(argv[i]) == "serve" || std::string(argv[i]) == "migrate" ||
-                     std::string(argv[i]) == "admin"))
+    if (i < argc &&
+        (std::string(argv[i]) == "serve" || std::string(argv[i]) == "migrate" || std::string(argv[i]) == "admin"))
         o->command = argv[i++];
     struct Number {
         const char *name;
@@ -90,8 +91,8 @@ bool parse_server_options(int argc, const char *const *argv, ServerOptions *o, s
             int64_t v = 0;
             const char *value = i + 1 < argc ? argv[++i] : "";
             if (!parse_number(value, strlen(value), n.low, n.high, &v)) {
-                *error = arg + " needs a whole number from " + std::to_string(n.low) + " to " +
-                         std::to_string(n.high) + ", not '" + value + "'";
+                *error = arg + " needs a whole number from " + std::to_string(n.low) + " to " + std::to_string(n.high) +
+                         ", not '" + value + "'";
                 return false;
             }
             if (n.wide)

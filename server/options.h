@@ -6,7 +6,7 @@
 #include "server/api.h"
 
 struct ServerOptions {
-    std::string command = "serve"; // serve, migrate or admin
+    std::string command = "serve";  // serve, migrate or admin
     std::vector<std::string> admin; // the admin command and its arguments
     std::string db = "sqlite:talven-ranking.db";
     std::string listen = "127.0.0.1";

@@ -19,6 +19,9 @@ inline constexpr char kQueued[] = "SELECT COUNT(*) FROM runs WHERE status = 'que
 inline constexpr char kRun[] =
     "SELECT r.id, r.player_id, p.name, r.status, r.reason, r.score, r.level, r.frames, r.arrived, r.verified,"
     " r.hidden FROM runs r JOIN players p ON p.id = r.player_id WHERE r.id = $1";
+inline constexpr char kAllRuns[] =
+    "SELECT r.id, r.player_id, p.name, r.status, r.reason, r.score, r.level, r.frames, r.arrived, r.verified,"
+    " r.hidden FROM runs r JOIN players p ON p.id = r.player_id ORDER BY r.arrived, r.id";
 inline constexpr char kRunReplay[] = "SELECT replay FROM runs WHERE id = $1";
 inline constexpr char kHide[] = "UPDATE runs SET hidden = $2 WHERE id = $1";
 
@@ -31,7 +34,8 @@ inline constexpr char kBoard[] =
     ") best WHERE n = 1 ORDER BY score DESC, arrived, id";
 
 // The oldest queued run; PostgreSQL adds FOR UPDATE SKIP LOCKED so that each worker takes another.
-inline constexpr char kNextQueued[] = "SELECT id, replay FROM runs WHERE status = 'queued' ORDER BY arrived, id LIMIT 1";
+inline constexpr char kNextQueued[] =
+    "SELECT id, replay FROM runs WHERE status = 'queued' ORDER BY arrived, id LIMIT 1";
 inline constexpr char kFinish[] = "UPDATE runs SET status = $2, reason = $3, score = $4, level = $5, verified = $6"
                                   " WHERE id = $1 AND status = 'queued'";
 

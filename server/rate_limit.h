@@ -1,8 +1,8 @@
 // Rate limits: a bucket of requests per key (a token's hash or an address), refilled over time,
 // held in memory only and bounded in size.
 #pragma once
-#include <stdint.h>
 #include <mutex>
+#include <stdint.h>
 #include <string>
 #include <unordered_map>
 

@@ -1,11 +1,11 @@
 // The ranking's storage: players, runs and boards behind one small interface, with an embedded
 // SQLite file or a shared PostgreSQL database underneath.
 #pragma once
-#include <stdint.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <stdint.h>
 #include <string>
 #include <vector>
 
@@ -83,6 +83,8 @@ public:
     virtual std::optional<RunRow> run(const std::string &id) = 0;
     virtual bool run_replay(const std::string &id, std::vector<uint8_t> *replay) = 0;
     virtual bool set_hidden(const std::string &run_id, bool hidden) = 0;
+    // Every run, oldest first (the replays left out).
+    virtual std::vector<RunRow> all_runs() = 0;
 
     // Each player's best verified, shown run that arrived in [from, to) of a player not banned,
     // best first: higher score, then the earlier arrival.

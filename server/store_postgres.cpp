@@ -1,8 +1,8 @@
 // The shared store: PostgreSQL through libpqxx, a connection per thread; any number of server
 // processes use one database, and workers claim queued runs with FOR UPDATE SKIP LOCKED.
-#include <pqxx/pqxx>
 #include <atomic>
 #include <chrono>
+#include <pqxx/pqxx>
 #include "server/queries.h"
 #include "server/schema.h"
 #include "server/store.h"
@@ -51,7 +51,8 @@ public:
                 if (have.empty()) {
                     t.exec(MIGRATIONS[i].sql);
                     t.exec_params("INSERT INTO schema_migrations (version, applied) VALUES ($1, $2)",
-                                  MIGRATIONS[i].version, now_us());
+                                  MIGRATIONS[i].version,
+                                  now_us());
                 }
                 version = MIGRATIONS[i].version;
             }
@@ -99,8 +100,15 @@ public:
     bool add_run(const NewRun &n) override {
         return guarded([&] {
             pqxx::work t(conn());
-            const pqxx::result r = t.exec_params(sql::kAddRun, n.id, n.player_id, n.battle, bytes_of(n.replay),
-                                                 int64_t{n.score}, int64_t{n.level}, int64_t{n.frames}, n.arrived);
+            const pqxx::result r = t.exec_params(sql::kAddRun,
+                                                 n.id,
+                                                 n.player_id,
+                                                 n.battle,
+                                                 bytes_of(n.replay),
+                                                 int64_t{n.score},
+                                                 int64_t{n.level},
+                                                 int64_t{n.frames},
+                                                 n.arrived);
             t.commit();
             return r.affected_rows() == 1;
         });
@@ -117,15 +125,16 @@ public:
             const pqxx::result r = t.exec_params(sql::kRun, id);
             if (r.empty())
                 return std::nullopt;
-            const pqxx::row &f = r[0];
-            RunRow row;
-            row.id = f[0].as<std::string>(), row.player_id = f[1].as<std::string>();
-            row.player_name = f[2].as<std::string>(), row.status = f[3].as<std::string>();
-            row.reason = f[4].as<std::string>();
-            row.score = (uint32_t)f[5].as<int64_t>(), row.level = f[6].as<int32_t>();
-            row.frames = (uint32_t)f[7].as<int64_t>(), row.arrived = f[8].as<int64_t>();
-            row.verified = f[9].as<int64_t>(), row.hidden = f[10].as<int64_t>() != 0;
-            return row;
+            return run_of(r[0]);
+        });
+    }
+    std::vector<RunRow> all_runs() override {
+        return guarded([&] {
+            pqxx::read_transaction t(conn());
+            std::vector<RunRow> rows;
+            for (const pqxx::row &f : t.exec(sql::kAllRuns))
+                rows.push_back(run_of(f));
+            return rows;
         });
     }
     bool run_replay(const std::string &id, std::vector<uint8_t> *replay) override {
@@ -152,8 +161,12 @@ public:
             pqxx::read_transaction t(conn());
             std::vector<BoardRow> rows;
             for (const pqxx::row &f : t.exec_params(sql::kBoard, from, to))
-                rows.push_back(BoardRow{f[0].as<std::string>(), f[1].as<std::string>(), f[2].as<std::string>(),
-                                        (uint32_t)f[3].as<int64_t>(), f[4].as<int32_t>(), f[5].as<int64_t>()});
+                rows.push_back(BoardRow{f[0].as<std::string>(),
+                                        f[1].as<std::string>(),
+                                        f[2].as<std::string>(),
+                                        (uint32_t)f[3].as<int64_t>(),
+                                        f[4].as<int32_t>(),
+                                        f[5].as<int64_t>()});
             return rows;
         });
     }
@@ -170,14 +183,29 @@ public:
             }
             const QueuedRun q{r[0][0].as<std::string>(), bytes_from(r[0][1])};
             const VerifyOutcome o = verify(q);
-            t.exec_params(sql::kFinish, q.id, o.verified ? "verified" : "refused", o.reason, int64_t{o.score},
-                          int64_t{o.level}, o.when);
+            t.exec_params(sql::kFinish,
+                          q.id,
+                          o.verified ? "verified" : "refused",
+                          o.reason,
+                          int64_t{o.score},
+                          int64_t{o.level},
+                          o.when);
             t.commit();
             return true;
         });
     }
 
 private:
+    static RunRow run_of(const pqxx::row &f) {
+        RunRow row;
+        row.id = f[0].as<std::string>(), row.player_id = f[1].as<std::string>();
+        row.player_name = f[2].as<std::string>(), row.status = f[3].as<std::string>();
+        row.reason = f[4].as<std::string>();
+        row.score = (uint32_t)f[5].as<int64_t>(), row.level = f[6].as<int32_t>();
+        row.frames = (uint32_t)f[7].as<int64_t>(), row.arrived = f[8].as<int64_t>();
+        row.verified = f[9].as<int64_t>(), row.hidden = f[10].as<int64_t>() != 0;
+        return row;
+    }
     std::optional<PlayerRow> player_where(const char *text, const std::string &key) {
         return guarded([&]() -> std::optional<PlayerRow> {
             pqxx::read_transaction t(conn());

@@ -1,8 +1,8 @@
 // The embedded store: one SQLite file in WAL mode, a connection per thread, writes that wait their turn.
-#include <sqlite3.h>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <sqlite3.h>
 #include "server/queries.h"
 #include "server/schema.h"
 #include "server/store.h"
@@ -62,7 +62,9 @@ public:
         const uint8_t *p = static_cast<const uint8_t *>(sqlite3_column_blob(st_, col));
         return p ? std::vector<uint8_t>(p, p + sqlite3_column_bytes(st_, col)) : std::vector<uint8_t>();
     }
-    [[noreturn]] void fail(const char *what) { throw StoreError(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db_)); }
+    [[noreturn]] void fail(const char *what) {
+        throw StoreError(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db_));
+    }
 
 private:
     sqlite3 *db_;
@@ -113,7 +115,8 @@ public:
             have.step();
             if (have.integer(0) == 0) {
                 exec(d, MIGRATIONS[i].sql);
-                Statement note(d, "INSERT INTO schema_migrations (version, applied) VALUES ($1, $2)",
+                Statement note(d,
+                               "INSERT INTO schema_migrations (version, applied) VALUES ($1, $2)",
                                {MIGRATIONS[i].version, now_us()});
                 note.step();
             }
@@ -155,9 +158,10 @@ public:
 
     bool add_run(const NewRun &r) override {
         sqlite3 *d = db();
-        Statement s(d, sql::kAddRun,
-                    {r.id, r.player_id, r.battle, r.replay, int64_t{r.score}, int64_t{r.level}, int64_t{r.frames},
-                     r.arrived});
+        Statement s(
+            d,
+            sql::kAddRun,
+            {r.id, r.player_id, r.battle, r.replay, int64_t{r.score}, int64_t{r.level}, int64_t{r.frames}, r.arrived});
         s.step();
         return sqlite3_changes(d) == 1;
     }
@@ -170,12 +174,14 @@ public:
         Statement s(db(), sql::kRun, {id});
         if (!s.step())
             return std::nullopt;
-        RunRow r;
-        r.id = s.text(0), r.player_id = s.text(1), r.player_name = s.text(2), r.status = s.text(3);
-        r.reason = s.text(4);
-        r.score = (uint32_t)s.integer(5), r.level = (int32_t)s.integer(6), r.frames = (uint32_t)s.integer(7);
-        r.arrived = s.integer(8), r.verified = s.integer(9), r.hidden = s.integer(10) != 0;
-        return r;
+        return run_of(s);
+    }
+    std::vector<RunRow> all_runs() override {
+        Statement s(db(), sql::kAllRuns, {});
+        std::vector<RunRow> rows;
+        while (s.step())
+            rows.push_back(run_of(s));
+        return rows;
     }
     bool run_replay(const std::string &id, std::vector<uint8_t> *replay) override {
         Statement s(db(), sql::kRunReplay, {id});
@@ -195,8 +201,8 @@ public:
         Statement s(db(), sql::kBoard, {from, to});
         std::vector<BoardRow> rows;
         while (s.step())
-            rows.push_back(BoardRow{s.text(0), s.text(1), s.text(2), (uint32_t)s.integer(3), (int32_t)s.integer(4),
-                                    s.integer(5)});
+            rows.push_back(
+                BoardRow{s.text(0), s.text(1), s.text(2), (uint32_t)s.integer(3), (int32_t)s.integer(4), s.integer(5)});
         return rows;
     }
 
@@ -213,13 +219,22 @@ public:
             q.replay = s.bytes(1);
         }
         const VerifyOutcome o = verify(q);
-        Statement s(d, sql::kFinish,
+        Statement s(d,
+                    sql::kFinish,
                     {q.id, o.verified ? "verified" : "refused", o.reason, int64_t{o.score}, int64_t{o.level}, o.when});
         s.step();
         return true;
     }
 
 private:
+    static RunRow run_of(Statement &s) {
+        RunRow r;
+        r.id = s.text(0), r.player_id = s.text(1), r.player_name = s.text(2), r.status = s.text(3);
+        r.reason = s.text(4);
+        r.score = (uint32_t)s.integer(5), r.level = (int32_t)s.integer(6), r.frames = (uint32_t)s.integer(7);
+        r.arrived = s.integer(8), r.verified = s.integer(9), r.hidden = s.integer(10) != 0;
+        return r;
+    }
     std::optional<PlayerRow> player_where(const char *text, const std::string &key) {
         Statement s(db(), text, {key});
         if (!s.step())
@@ -239,8 +254,9 @@ private:
             return held.db;
         sqlite3_close(held.db);
         held.db = nullptr;
-        if (sqlite3_open_v2(path_.c_str(), &held.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(
+                path_.c_str(), &held.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
             const std::string why = held.db ? sqlite3_errmsg(held.db) : "out of memory";
             sqlite3_close(held.db);
             held.db = nullptr;

@@ -1,10 +1,12 @@
 // The verification worker's loop: claim, play, record; wait when the queue is empty.
 #include "server/worker.h"
-#include <stdio.h>
 #include <chrono>
+#include <stdio.h>
 #include "server/clock.h"
 
-void Worker::start() { thread_ = std::thread([this] { loop(); }); }
+void Worker::start() {
+    thread_ = std::thread([this] { loop(); });
+}
 
 void Worker::wake() {
     std::lock_guard<std::mutex> hold(mu_);

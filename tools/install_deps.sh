@@ -16,11 +16,14 @@ packages+=(libcurl4-openssl-dev nlohmann-json3-dev)
 # validators, man and the compressors of the web bundle.
 release_packages=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base bsdextrautils
     brotli gzip git libx11-dev zlib1g-dev retroarch-dev emscripten node-acorn)
+# The ranking server (built only when these are there), and for its tests and benchmarks a
+# PostgreSQL they start themselves and the HTTP load generator.
+server_packages=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev)
 if [ "${1:-play}" = dist ]; then
-    packages+=("${release_packages[@]}")
+    packages+=("${release_packages[@]}" "${server_packages[@]}")
 fi
 if [ "${1:-play}" = test ]; then
-    packages+=("${release_packages[@]}")
+    packages+=("${release_packages[@]}" "${server_packages[@]}" postgresql wrk)
     packages+=(xvfb xauth xdotool x11-utils libgmock-dev googletest
         emscripten node-acorn chromium
         retroarch retroarch-dev libgl1-mesa-dri

@@ -1,0 +1,11 @@
+// Battles for the server's tests: distinct, finished and truly scored replays made quickly by
+// playing the game itself, each from its own seed.
+#pragma once
+#include <stdint.h>
+#include <vector>
+#include "runtime/replay/replay.h"
+
+// A battle steered and fired at random until it ends; its replay holds the score and level it
+// really ended with.
+Replay made_battle(uint64_t seed);
+std::vector<uint8_t> made_battle_bytes(uint64_t seed);
