@@ -225,8 +225,9 @@ TEST_P(ApiTest, BadSubmissionsAreRefusedWithTheirReasons) {
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         const Answer a = submit(c, bytes, p.token);
         EXPECT_TRUE(a.status == 202 || a.status == 409 || a.status == 422 || a.status == 400) << e.path();
-        if (a.status == 202)
+        if (a.status == 202) {
             EXPECT_NE(settled(c, a.body["id"])["status"], "verified") << e.path();
+        }
     }
     EXPECT_EQ(submit(c, good, p.token).status, 202);
     EXPECT_EQ(call(c, "GET", "/healthz").raw, "ok\n");
@@ -252,8 +253,9 @@ TEST_P(ApiTest, HealthMetricsPagesAndTheSite) {
         std::ifstream in(e.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ(call(c, "GET", "/ranking/" + e.path().filename().string()).raw, bytes) << e.path();
-        if (e.path().filename() == "index.html")
+        if (e.path().filename() == "index.html") {
             EXPECT_EQ(call(c, "GET", "/ranking").raw, bytes);
+        }
     }
     EXPECT_EQ(call(c, "GET", "/ranking/none.js").status, 404);
     const Joined p = join(c, "METRIC");

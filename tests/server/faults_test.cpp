@@ -158,8 +158,9 @@ TEST_P(FaultTest, KilledServersLoseNoAcceptedRunAndCountNoneTwice) {
     std::vector<std::string> accepted;
     const size_t rounds = 8, per_round = sends.size() / rounds;
     for (size_t round = 0; round < rounds; ++round) {
-        if (!server.running())
+        if (!server.running()) {
             ASSERT_TRUE(server.start(db_, open, scratch_.path()));
+        }
         const std::vector<std::string> part(sends.begin() + round * per_round, sends.begin() + (round + 1) * per_round);
         std::atomic<bool> stop{false};
         const int port = server.port();
