@@ -20,10 +20,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
     harnesses=(palette sheet asset_dir script headless_options player_options saved_files demo_play replay snapshot)
+    [ -x "$build/fuzz/fuzz_api" ] && harnesses+=(api) # built only where the ranking server is
 fi
 # Runs of each harness in the short run: the harnesses that start a game for every input are slow.
 declare -A short_runs=([palette]=20000 [sheet]=20000 [asset_dir]=4000 [script]=20000 [headless_options]=10000
-    [player_options]=20000 [saved_files]=150 [demo_play]=200 [replay]=20000 [snapshot]=300)
+    [player_options]=20000 [saved_files]=150 [demo_play]=200 [replay]=20000 [snapshot]=300 [api]=5000)
 fixed=1
 case $budget in
 short) ;;

@@ -22,9 +22,9 @@ after(async () => {
 });
 
 // From the sound choice to the end of one battle, dropping a charge now and then.
-async function playOneBattle(play, xs) {
+async function playOneBattle(play, xs, soundX = 97) {
   await play.run(20);
-  await play.tap(97, 176); // sound OFF
+  await play.tap(soundX, 176); // sound OFF (97) or ON (143)
   await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
   await play.run(100);
   await play.tap(120, 100);
@@ -143,7 +143,8 @@ test('a battle played in the page is verified, ranked, watchable, and one played
   const offline = await context.newPage();
   const offlinePlay = new Play(offline);
   await offlinePlay.open(server.url);
-  await playOneBattle(offlinePlay, [200, 40, 160, 120]);
+  // Sound ON: another start, so never the same battle as the first even if no tap lands in it.
+  await playOneBattle(offlinePlay, [200, 40, 160, 120], 143);
   await offline.clock.runFor(1000);
   let battles = (await web.state(offline)).ranking.battles;
   assert.equal(battles[battles.length - 1].state, 'waiting');
