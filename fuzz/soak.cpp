@@ -1,6 +1,6 @@
 // talven-soak: plays generated sessions for a given number of frames (every screen, both input
 // modes, host pauses, damaged saved files), checking after every frame that the game's state is
-// in range; prints the frames run and the time taken. Built with the sanitizers by `make soak`.
+// in range and every 509th that its snapshot loads back; prints the frames run and the time taken. Built with the sanitizers by `make soak`.
 // usage: talven-soak FRAMES SEED
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +14,7 @@
 #include "game/save/save_file.h"
 #include "game/scene/scene.h"
 #include "game/state/game_view.h"
+#include "runtime/snapshot/snapshot.h"
 
 namespace {
 
@@ -110,6 +111,23 @@ void next_gesture(Gesture *g, int32_t scene) {
     }
 }
 
+// The game as it stands is one a snapshot restores: saved and loaded back, it must be accepted
+// (every value within the ranges the loader allows) and change nothing.
+void reload_snapshot(void) {
+    std::vector<uint8_t> saved(game_snapshot_size()), again(game_snapshot_size());
+    char error[256] = "";
+    game_snapshot_save(saved.data(), saved.size());
+    if (!game_snapshot_load(saved.data(), saved.size(), error, sizeof error)) {
+        fprintf(stderr, "soak: the game's own snapshot was refused: %s\n", error);
+        abort();
+    }
+    game_snapshot_save(again.data(), again.size());
+    if (again != saved) {
+        fprintf(stderr, "soak: a snapshot loaded back changed the game\n");
+        abort();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -158,6 +176,8 @@ int main(int argc, char **argv) {
             rt_set_touch(g.pressed, g.x, g.y);
             const int32_t running = rt_frame();
             fuzz_check_game_state("soak");
+            if (frames % 509 == 0)
+                reload_snapshot();
             if (!running)
                 break; // EXIT on the pause panel
         }

@@ -3,13 +3,13 @@
 
 #include <string.h>
 
-#include "game/battle/battle.h"
-#include "game/front/front.h"
-#include "game/state/scene_id.h"
+#include "game/state/state.h"
 #include "runtime/common/message.h"
 #include "runtime/core/core_state.h"
 #include "runtime/core/fnv1a.h"
+#include "runtime/snapshot/payload.h"
 #include "runtime/snapshot/state_checksum.h"
+#include "runtime/snapshot/state_ranges.h"
 #include "runtime/snapshot/state_table.h"
 
 namespace {
@@ -74,89 +74,6 @@ uint64_t checksum(const uint8_t *buffer, size_t size) {
 }
 
 uint64_t demo_hash(void) { return fnv1a(RT_HASH_BASIS, g_core.demo, g_core.demo ? (size_t)g_core.demo_size : 0); }
-
-// Values of a payload that is about to be loaded, read by the address of the
-// global they will go to.
-class Payload {
-public:
-    explicit Payload(const uint8_t *bytes) : bytes_(bytes) {}
-    template <typename T> T get(const T *global) const {
-        T value{};
-        const uint8_t *at = find(global, sizeof value);
-        if (at)
-            memcpy(&value, at, sizeof value);
-        return value;
-    }
-    const uint8_t *find(const void *global, size_t size) const {
-        const uint8_t *want = static_cast<const uint8_t *>(global);
-        size_t offset = 0;
-        for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {
-            const StateEntry &e = STATE_TABLE[i];
-            const uint8_t *start = static_cast<const uint8_t *>(e.address);
-            if (e.kind == STATE_SAVED && want >= start && want + size <= start + e.size) {
-                return bytes_ + offset + (want - start);
-            }
-            offset += state_saved_bytes(e);
-        }
-        return nullptr;
-    }
-
-private:
-    const uint8_t *bytes_;
-};
-
-bool ring_ok(const Payload &p, const int32_t *next, int32_t slots) {
-    const int32_t n = p.get(next);
-    return n >= 0 && n < slots;
-}
-
-// Values the module uses as table indices or ring positions without a
-// check: a snapshot holding an impossible one would crash the game.
-bool check_values(const Payload &p, char *error, size_t error_size) {
-    const int32_t scene = p.get(&g_scene);
-    if (scene < 0 || scene >= SCENE_COUNT) {
-        return fail(error, error_size, "snapshot refused: it holds scene %d, not a scene of the game", (int)scene);
-    }
-    const int32_t attract = p.get(&g_attract);
-    if (attract < 0 || attract > 1) {
-        return fail(error, error_size, "snapshot refused: attract out of range: %d", (int)attract);
-    }
-    const struct {
-        const char *name;
-        const int32_t *next;
-        int32_t slots;
-    } rings[] = {
-        {"bubble", &g_bubble_next, BUBBLE_SLOTS},
-        {"particle", &g_particle_next, PARTICLE_SLOTS},
-        {"charge", &g_charge_next, CHARGE_SLOTS},
-        {"shot", &g_shot_next, SHOT_SLOTS},
-        {"enemy", &g_enemy_next, ENEMY_SLOTS},
-        {"explosion", &g_explosion_next, EXPLOSION_SLOTS},
-    };
-    for (const auto &r : rings) {
-        if (!ring_ok(p, r.next, r.slots)) {
-            return fail(error,
-                        error_size,
-                        "snapshot refused: its %s ring position %d is outside the %d slots",
-                        r.name,
-                        (int)p.get(r.next),
-                        (int)r.slots);
-        }
-    }
-    for (const Actor &a : g_enemies) {
-        const int32_t type = p.get(&a.type);
-        if (p.get(&a.active) != 0 && (type < 0 || type >= ENEMY_TYPES)) {
-            return fail(error, error_size, "snapshot refused: it holds an enemy of unknown type %d", (int)type);
-        }
-    }
-    for (const Actor &a : g_shots) {
-        const int32_t type = p.get(&a.type);
-        if (p.get(&a.active) != 0 && (type < 0 || type >= SHOT_TYPES)) {
-            return fail(error, error_size, "snapshot refused: it holds a shot of unknown type %d", (int)type);
-        }
-    }
-    return true;
-}
 
 // The demo pointer: where it points into the host's data slot 0, and which
 // data that slot held, so that a load re-points it only into the same data.
@@ -260,7 +177,7 @@ int32_t game_snapshot_load(const uint8_t *buffer, size_t size, char *error, size
         return fail(error, error_size, "snapshot refused: damaged (its checksum does not match its contents)");
     }
     const Payload payload(buffer + HEADER_SIZE);
-    if (!check_values(payload, error, error_size))
+    if (!check_state_ranges(payload, error, error_size))
         return 0;
     const uint8_t *at = buffer + HEADER_SIZE;
     for (size_t i = 0; i < STATE_TABLE_SIZE; i++) {

@@ -8,6 +8,7 @@
 #include "game/battle/battle.h"
 #include "game/front/front.h"
 #include "game/scene/scene.h"
+#include "runtime/core/core_state.h"
 #include "runtime/snapshot/snapshot.h"
 #include "tests/snapshot/snapshot_bytes.h"
 #include "tests/snapshot/tour.h"
@@ -88,22 +89,42 @@ TEST_F(SnapshotRefusalTest, BadBuffersAreRefusedWithAReasonAndTheGameIsUntouched
         {"a flipped state bit", [](std::vector<uint8_t> *b) { (*b)[snapshot_offset(&g_level)] ^= 4; }, "damaged"},
         {"the last byte changed", [](std::vector<uint8_t> *b) { b->back() ^= 0xFF; }, "damaged"},
         {"the checksum changed", [](std::vector<uint8_t> *b) { (*b)[30] ^= 1; }, "damaged"},
-        {"a scene past the table", [](std::vector<uint8_t> *b) { poke(b, &g_scene, 99); }, "scene 99"},
-        {"a negative scene", [](std::vector<uint8_t> *b) { poke(b, &g_scene, -1); }, "scene -1"},
-        {"a shot ring position", [](std::vector<uint8_t> *b) { poke(b, &g_shot_next, SHOT_SLOTS); }, "shot ring"},
-        {"a bubble ring position", [](std::vector<uint8_t> *b) { poke(b, &g_bubble_next, -3); }, "bubble ring"},
+        {"a scene past the table", [](std::vector<uint8_t> *b) { poke(b, &g_scene, 99); }, "scene out of range: 99"},
+        {"a negative scene", [](std::vector<uint8_t> *b) { poke(b, &g_scene, -1); }, "scene out of range: -1"},
+        {"a shot ring position",
+         [](std::vector<uint8_t> *b) { poke(b, &g_shot_next, SHOT_SLOTS); },
+         "shot_next out of range: 256"},
+        {"a bubble ring position",
+         [](std::vector<uint8_t> *b) { poke(b, &g_bubble_next, -3); },
+         "bubble_next out of range: -3"},
         {"an unknown enemy",
          [](std::vector<uint8_t> *b) {
              poke(b, &g_enemies[5].active, 1);
              poke(b, &g_enemies[5].type, 42);
          },
-         "enemy of unknown type 42"},
+         "enemies[5].type out of range: 42"},
         {"an unknown shot",
          [](std::vector<uint8_t> *b) {
              poke(b, &g_shots[9].active, 1);
              poke(b, &g_shots[9].type, -7);
          },
-         "shot of unknown type -7"},
+         "shots[9].type out of range: -7"},
+        {"an attract flag out of range",
+         [](std::vector<uint8_t> *b) { poke(b, &g_attract, -16777216); },
+         "attract out of range: -16777216"},
+        {"an explosion that never ends",
+         [](std::vector<uint8_t> *b) { poke(b, &g_explosions[3].age, -2); },
+         "explosions[3].age out of range: -2"},
+        {"a live enemy's place at odds with its fine place",
+         [](std::vector<uint8_t> *b) {
+             poke(b, &g_enemies[2].active, 1);
+             poke(b, &g_enemies[2].type, (int32_t)ENEMY_SUBMARINE_WEST);
+             poke(b, &g_enemies[2].fx, INT32_MIN);
+         },
+         "enemies[2]."},
+        {"a sprite pixel past the palette",
+         [](std::vector<uint8_t> *b) { poke(b, &g_core.sprites[1000], (int16_t)300); },
+         "sprites[1000].colour out of range: 300"},
         {"a demo position past the data",
          [](std::vector<uint8_t> *b) { poke(b, &g_demo_size, DEMO_BYTES + 2); },
          "outside the demo data"},
@@ -117,6 +138,7 @@ TEST_F(SnapshotRefusalTest, BadBuffersAreRefusedWithAReasonAndTheGameIsUntouched
         EXPECT_EQ(game_snapshot_load(bad.data(), bad.size(), error, sizeof error), 0) << c.what;
         EXPECT_NE(std::string(error).find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(std::string(error).rfind("snapshot refused: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(std::string(error).find("refused", 10), std::string::npos) << c.what << ": " << error;
         ASSERT_EQ(snapshot_difference(snapshot(), before), "") << c.what << " changed the game";
     }
     char error[200];
