@@ -3,6 +3,7 @@
 # fuzzes each harness for a fixed number of runs from a fixed seed, the same on
 # every machine. `make fuzz` (random, timed) and `make soak` run longer.
 BUILD      ?= build
+PLAY_BUILD ?= build-play
 ASAN_BUILD ?= build-asan
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
@@ -23,7 +24,7 @@ deps:
 	bash tools/install_deps.sh test
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEN_TESTS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: deps build
@@ -72,8 +73,9 @@ web-serve: web
 web-bench:
 	bash tools/web_bench.sh $(BUILD) $(WEB_BUILD)
 
+# The player alone, in a build of its own without the tests (-DTALVEN_TESTS=OFF), so it starts soon.
 play:
-	@bash runtime/sdl/play.sh $(BUILD)
+	@bash runtime/sdl/play.sh $(PLAY_BUILD)
 
 # The release into $(DIST)/: the Debian packages and the source tarball from the committed tree (HEAD),
 # and the web bundle from a fresh web build (docs/releasing.md).
@@ -82,4 +84,4 @@ dist:
 	bash tools/make_dist.sh $(DIST) $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(DIST)
+	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(DIST)

@@ -1,7 +1,7 @@
 #!/bin/bash
 # `make play`: installs the Debian packages the build needs when they are missing, builds the
-# desktop player and the headless runner quietly (the build's output is shown only when it
-# fails) and starts the player. Usage: play.sh [BUILD_DIR] [PLAYER OPTION]...
+# desktop player and the headless runner quietly, without the tests (the build's output is shown
+# only when it fails), and starts the player. Usage: play.sh [BUILD_DIR] [PLAYER OPTION]...
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -12,7 +12,7 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 bash "$root/tools/install_deps.sh" play
 
 log=$(mktemp -t talven-build-XXXXXX)
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEN_TESTS=OFF &&
     cmake --build "$build" --target talven_player talven-headless -j"$(nproc 2>/dev/null || echo 2)"; } >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
