@@ -156,8 +156,14 @@ void check_battle(Checker &c, const BattleBlock &b) {
     c.check("enemy_next", b.enemy_next, {0, ENEMY_SLOTS - 1});
     c.check("explosion_next", b.explosion_next, {0, EXPLOSION_SLOTS - 1});
     // frame, level_timer, hits, misses and slide_x wrap in long battles: any value.
-    for (int32_t i = 0; i < PARTICLE_SLOTS && c.ok(); i++)
+    for (int32_t i = 0; i < PARTICLE_SLOTS && c.ok(); i++) {
         check_particle(c, i, b.particles[i]);
+        // A live particle is marked in the bitmap the frame walks; a marked free one is let go
+        // on the next walk.
+        const uint64_t word = b.particle_live[i / 64];
+        c.require(
+            b.particles[i].life == 0 || (word >> (i % 64) & 1) != 0, "particle_live", i / 64, "bits", (int64_t)word);
+    }
     for (int32_t i = 0; i < CHARGE_SLOTS && c.ok(); i++) {
         const Charge &k = b.charges[i];
         c.check("charges", i, "active", k.active, FLAG);
