@@ -72,3 +72,17 @@ TEST_F(LibretroTest, WithoutASaveDirectoryTheGamePlaysOnAndKeepsNothing) {
     EXPECT_TRUE(entries(saves_.path()).empty());
     EXPECT_EQ(entries(dir_), std::vector<std::string>{"reference"}) << "nothing in the working directory";
 }
+
+// A save that cannot be made is one line in the log, and what stands under the name is left alone.
+TEST_F(LibretroTest, AFailedSaveIsOneLineInTheLog) {
+    fs::create_directories(saves_.path() + "/talven/SCORE.DAT"); // a folder where the ranking goes
+    start(saves_.path());
+    play_to_the_result();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto said = std::count_if(frontend_.log.begin(), frontend_.log.end(), [](const std::string &line) {
+        return line.find("cannot save SCORE.DAT in ") != std::string::npos &&
+               line.find("it is a folder") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1) << ::testing::PrintToString(frontend_.log);
+    EXPECT_TRUE(fs::is_directory(saves_.path() + "/talven/SCORE.DAT"));
+}
