@@ -11,7 +11,7 @@ static int32_t run_aircraft(Actor *e, int32_t dir, int32_t first_u) {
         return 0;
     }
     if (e->param == 0) {
-        zol_eff(9);
+        zol_eff(ZOL_EFF_AIRCRAFT);
     }
     e->param = (e->param + 1) % 16;
     e->u = first_u + 16 * (e->param / 8);

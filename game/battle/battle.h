@@ -1,15 +1,16 @@
 // The battle's operations and what only the battle and the tools that predict it use.
 #pragma once
 #include <stdint.h>
+#include "game/host/zol.h"
 #include "game/state/battle_block.h"
 
 // The ship's size, its travel and the charges' fall, shared with tools that predict the battle.
 constexpr int32_t SHIP_W = 24; // the ship's picture and its box against shots
 constexpr int32_t SHIP_H = 16;
-constexpr int32_t SHIP_MAX_X = 216;  // the ship's left edge never passes this (screen 240 - SHIP_W)
-constexpr int32_t SHIP_MAX_STEP = 3; // pixels a frame
-constexpr int32_t CHARGE_SINK = 5;   // pixels a frame
-constexpr int32_t SEA_FLOOR_Y = 298; // a charge below this bursts on the floor
+constexpr int32_t SHIP_MAX_X = ZOL_SCREEN_W - SHIP_W; // the ship's left edge never passes this
+constexpr int32_t SHIP_MAX_STEP = 3;                  // pixels a frame
+constexpr int32_t CHARGE_SINK = 5;                    // pixels a frame
+constexpr int32_t SEA_FLOOR_Y = 298;                  // a charge below this bursts on the floor
 
 // The field and what moves on it.
 constexpr int32_t SURFACE_Y = 100;      // the surface line: above it is air, below it the sea
@@ -86,11 +87,11 @@ int32_t hit_margin(void);
 
 // Enemies.
 // An enemy heading dir (-1 west, +1 east) has wholly left the screen.
-inline bool has_left_screen(const Actor *e, int32_t dir) { return dir < 0 ? e->x < -e->w : e->x > 240; }
+inline bool has_left_screen(const Actor *e, int32_t dir) { return dir < 0 ? e->x < -e->w : e->x > ZOL_SCREEN_W; }
 // One of the two pixel columns from x lies over (or under) the ship, and the ship is on the screen:
 // when a submarine or an aircraft fires.
 inline bool columns_over_ship(int32_t x) {
-    return x < g_ship_x + SHIP_W && g_ship_x < x + 2 && g_ship_y + SHIP_H > 0 && g_ship_y < 320;
+    return x < g_ship_x + SHIP_W && g_ship_x < x + 2 && g_ship_y + SHIP_H > 0 && g_ship_y < ZOL_SCREEN_H;
 }
 void spawn_enemy(int32_t type, int32_t x, int32_t y);
 void update_enemies(void);

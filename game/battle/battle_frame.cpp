@@ -20,7 +20,7 @@ struct BattleInput {
     int32_t target_x;
 };
 
-static int32_t limit_to_screen(int32_t x) { return x < 0 ? 0 : x > 239 ? 239 : x; }
+static int32_t limit_to_screen(int32_t x) { return x < 0 ? 0 : x > ZOL_SCREEN_W - 1 ? ZOL_SCREEN_W - 1 : x; }
 
 int32_t demo_entry(int32_t n) {
     // Counted in 64 bits: n + 1 must not overflow for the largest n.
@@ -62,7 +62,7 @@ static void spawn_sky_particle(void) {
     const int32_t r1 = zol_rand();
     const int32_t r2 = zol_rand();
     const int32_t r3 = zol_rand();
-    spawn_particle(4, r3 % 240, r2 % 80, 0, r1 % 80);
+    spawn_particle(4, r3 % ZOL_SCREEN_W, r2 % 80, 0, r1 % 80);
 }
 
 static void draw_bonus_gauge(void) {
@@ -136,7 +136,7 @@ int32_t scene_battle(void) {
     int32_t step = 0;
     if (in.pressed) {
         if (g_config.guide != 0) {
-            zol_lineSP(in.target_x, 0, in.target_x, 320, 60);
+            zol_lineSP(in.target_x, 0, in.target_x, ZOL_SCREEN_H, 60);
         }
         step = steer_ship(in.target_x);
     }

@@ -14,7 +14,7 @@ void drop_charge(int32_t x, int32_t y) {
     c->x = x;
     c->y = y;
     g_charge_next = (g_charge_next + 1) & (CHARGE_SLOTS - 1);
-    zol_eff(2);
+    zol_eff(ZOL_EFF_CHARGE_DROP);
     add_level_timer(5);
 }
 
@@ -28,7 +28,7 @@ static void burst_on_floor(Charge *c) {
     g_misses = wrap_add(g_misses, 1);
     add_level_timer(200);
     c->active = 0;
-    zol_eff(3);
+    zol_eff(ZOL_EFF_CHARGE_BURST);
 }
 
 void update_charges(void) {

@@ -22,7 +22,7 @@ void spawn_explosion(int32_t x, int32_t y) {
     e->x = x;
     e->y = y;
     g_explosion_next = (g_explosion_next + 1) & (EXPLOSION_SLOTS - 1);
-    zol_eff(4);
+    zol_eff(ZOL_EFF_EXPLOSION);
     if (g_attract == 0) {
         int32_t bonus = hit_margin();
         if (bonus > 16) {

@@ -27,7 +27,7 @@ static void steer_towards_ship(Actor *s) {
 
 // Nothing removes a shot below the screen, so its position wraps.
 int32_t homing_behaviour(Actor *s) {
-    if (s->x < -8 || s->x > 240 || s->y < -8) {
+    if (s->x < -8 || s->x > ZOL_SCREEN_W || s->y < -8) {
         return 0;
     }
     if (s->timer & 1) {

@@ -19,7 +19,7 @@ static int32_t run_hopper(Actor *e, int32_t dir) {
         return 0;
     }
     if (e->param == HOPPER_TAKE_OFF) {
-        zol_eff(12);
+        zol_eff(ZOL_EFF_HOPPER);
         e->param = HOPPER_AIRBORNE;
         e->timer = HOP_SPEED;
         e->state = 0;

@@ -60,7 +60,7 @@ static bool stage_ends(Actor *e, StageCount count) {
 
 static void splash_through_surface(Actor *e, int32_t next_phase) {
     spawn_splash(SPLASH_PARTICLES, e->x + 8, e->y + 8);
-    zol_eff(11);
+    zol_eff(ZOL_EFF_LEAPER);
     e->phase = next_phase;
 }
 

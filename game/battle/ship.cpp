@@ -6,7 +6,7 @@ void update_ship(void) {
     if (g_death != 0) {
         if (g_death == 1) {
             spawn_explosion(g_ship_x - 12, g_ship_y - 16);
-            zol_eff(8);
+            zol_eff(ZOL_EFF_SHIP_LOST);
         }
         g_death += 1;
         return;
@@ -53,5 +53,5 @@ void move_ship(int32_t step) {
             spawn_particle(3, g_ship_x + 2, g_ship_y + 16, -(r2 % 1024), -(r1 % 512));
         }
     }
-    zol_eff(step > 2 || step < -2 ? 0 : 1);
+    zol_eff(step > 2 || step < -2 ? ZOL_EFF_SHIP_FAST : ZOL_EFF_TICK);
 }

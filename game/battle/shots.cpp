@@ -10,9 +10,9 @@ struct ShotLook {
 
 static const ShotLook SHOT_LOOKS[SHOT_TYPES] = {
     // u    v  effect
-    {176, 80, 6},  // SHOT_TORPEDO
-    {176, 88, 10}, // SHOT_BOMB
-    {208, 72, 13}, // SHOT_HOMING
+    {176, 80, ZOL_EFF_TORPEDO}, // SHOT_TORPEDO
+    {176, 88, ZOL_EFF_BOMB},    // SHOT_BOMB
+    {208, 72, ZOL_EFF_HOMING},  // SHOT_HOMING
 };
 
 const BehaviourFn shot_behaviour[SHOT_TYPES] = {
@@ -40,7 +40,7 @@ constexpr int32_t SHOT_SPLASH = 30; // particles
 
 void splash_shot(const Actor *s, int32_t dy) {
     spawn_splash(SHOT_SPLASH, s->x + 4, s->y + dy);
-    zol_eff(5);
+    zol_eff(ZOL_EFF_SPLASH);
 }
 
 void rise_through_surface(Actor *s) {

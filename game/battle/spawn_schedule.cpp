@@ -26,7 +26,7 @@ static void spawn_aircraft(void) {
     const int32_t side = zol_rand();
     const int32_t height = zol_rand();
     if (side % 100 < 50) {
-        spawn_enemy(ENEMY_AIRCRAFT_WEST, 240, 12 + height % 24);
+        spawn_enemy(ENEMY_AIRCRAFT_WEST, ZOL_SCREEN_W, 12 + height % 24);
     } else {
         spawn_enemy(ENEMY_AIRCRAFT_EAST, -16, 12 + height % 24);
     }
@@ -34,7 +34,7 @@ static void spawn_aircraft(void) {
 
 static void spawn_hopper(void) {
     if (zol_rand() % 100 < 50) {
-        spawn_enemy(ENEMY_HOPPER_WEST, 240, HOPPER_FLOOR_Y);
+        spawn_enemy(ENEMY_HOPPER_WEST, ZOL_SCREEN_W, HOPPER_FLOOR_Y);
     } else {
         spawn_enemy(ENEMY_HOPPER_EAST, -16, HOPPER_FLOOR_Y);
     }
@@ -43,14 +43,14 @@ static void spawn_hopper(void) {
 // Each spawn_enemy draws for itself after the draw of its height.
 static void spawn_leaper_pair(void) {
     const int32_t west_depth = zol_rand();
-    spawn_enemy(ENEMY_LEAPER_WEST, 240, 128 + west_depth % 48);
+    spawn_enemy(ENEMY_LEAPER_WEST, ZOL_SCREEN_W, 128 + west_depth % 48);
     const int32_t east_depth = zol_rand();
     spawn_enemy(ENEMY_LEAPER_EAST, -16, 128 + east_depth % 48);
 }
 
 static void spawn_submarine_pair(void) {
     const int32_t west_depth = zol_rand();
-    spawn_enemy(ENEMY_SUBMARINE_WEST, 240, 128 + west_depth % 152);
+    spawn_enemy(ENEMY_SUBMARINE_WEST, ZOL_SCREEN_W, 128 + west_depth % 152);
     const int32_t east_depth = zol_rand();
     spawn_enemy(ENEMY_SUBMARINE_EAST, -24, 128 + east_depth % 152);
 }

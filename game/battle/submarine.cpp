@@ -24,7 +24,7 @@ static int32_t run_submarine(Actor *e, const SubmarineForm &f) {
         return 0;
     }
     if (f.chugs_on_propeller && e->timer == 0) {
-        zol_eff(7);
+        zol_eff(ZOL_EFF_SUBMARINE);
     }
     e->timer = (e->timer + 1) % 16;
     zol_putSP(0, f.propeller_u + 8 * (e->timer / 4), 80, 8, 16, e->x + f.propeller_dx, e->y);
@@ -50,7 +50,7 @@ static int32_t run_submarine(Actor *e, const SubmarineForm &f) {
     e->extra += e->param;
     if (e->extra > ENGINE_LIMIT) {
         e->extra = 0;
-        zol_eff(7);
+        zol_eff(ZOL_EFF_SUBMARINE);
     }
     return 1;
 }

@@ -11,7 +11,7 @@ int32_t scene_attract_start(void) {
     g_frame = 0;
     zol_effstopA();
     zol_bstop();
-    zol_eff(16);
+    zol_eff(ZOL_EFF_ATTRACT);
     zol_clear(5);
     g_scene += 1;
     g_attract = 1;
@@ -20,7 +20,7 @@ int32_t scene_attract_start(void) {
 
 int32_t scene_logo(void) {
     int32_t f = g_frame;
-    zol_putSP(0, 0, 24, 240, 48, 0, LOGO_Y);
+    zol_putSP(0, 0, 24, ZOL_SCREEN_W, 48, 0, LOGO_Y);
     if (f < LOGO_SWEEP_FRAMES) {
         zol_putSPM(0, 8 * f, 24, 8, 48, 8 * f, LOGO_Y, 255);
     }

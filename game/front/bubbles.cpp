@@ -41,7 +41,7 @@ void spawn_bubble(void) {
     b->radius = 1;
     b->color = zol_rand() % 8 + 56;
     b->phase = zol_rand() % 628;
-    b->fx = zol_rand() % 240 * 256;
-    b->fy = zol_rand() % 320 * 256;
+    b->fx = zol_rand() % ZOL_SCREEN_W * 256;
+    b->fy = zol_rand() % ZOL_SCREEN_H * 256;
     g_bubble_next = (g_bubble_next + 1) % BUBBLE_SLOTS;
 }

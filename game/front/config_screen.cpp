@@ -64,7 +64,7 @@ static void set_config_value(const ConfigRow &row, int32_t v) {
             return;
         }
     }
-    zol_eff(1);
+    zol_eff(ZOL_EFF_TICK);
 }
 
 static void update_config_row(int32_t k, const TouchState *t, int32_t tap) {
@@ -97,7 +97,7 @@ int32_t scene_config(void) {
         if (tap) {
             save_config();
             memset(&g_config_touch, 0, sizeof g_config_touch);
-            zol_eff(15);
+            zol_eff(ZOL_EFF_MENU_BACK);
             g_scene = SCENE_TITLE_STILL;
         }
     }

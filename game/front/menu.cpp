@@ -17,20 +17,20 @@ constexpr int32_t MENU_BANDS = 8;
 constexpr int32_t MENU_BAND_HEIGHT = 4;
 
 static void start_game(void) {
-    zol_eff(18);
+    zol_eff(ZOL_EFF_GAME_START);
     reset_battle();
     g_frame = 0;
     g_scene = SCENE_GET_READY;
 }
 
 static void open_ranking(void) {
-    zol_eff(14);
+    zol_eff(ZOL_EFF_MENU_CHOICE);
     g_frame = 0;
     g_scene = SCENE_RANKING;
 }
 
 static void open_config(void) {
-    zol_eff(14);
+    zol_eff(ZOL_EFF_MENU_CHOICE);
     g_frame = 0;
     g_scene = SCENE_CONFIG;
 }

@@ -61,7 +61,7 @@ int32_t scene_ranking(void) {
         clear_ranking_touch();
     }
     if (draw_ranking()) {
-        zol_eff(15);
+        zol_eff(ZOL_EFF_MENU_BACK);
         g_scene = SCENE_TITLE_STILL;
     }
     if (g_frame % PROMPT_PERIOD < PROMPT_SHOWN) {
@@ -78,7 +78,7 @@ int32_t scene_result(void) {
     if (draw_ranking()) {
         reset_battle();
         if (g_config.quick_retry != 0) {
-            zol_eff(18);
+            zol_eff(ZOL_EFF_GAME_START);
             g_frame = 0;
             g_scene = SCENE_RETRY_READY;
         } else {

@@ -18,6 +18,33 @@ ZOL_EXPORT int32_t zol_loop(void);
 ZOL_EXPORT int32_t zol_pause(void);
 ZOL_EXPORT int32_t zol_term(void);
 
+// The screen the host draws, in pixels: portrait, the same on every host.
+enum ZolScreen { ZOL_SCREEN_W = 240, ZOL_SCREEN_H = 320 };
+
+// The sound effects zol_eff plays, by number.
+enum ZolEffect {
+    ZOL_EFF_SHIP_FAST = 0,     // the ship steps 3 pixels
+    ZOL_EFF_TICK = 1,          // the ship steps 1 or 2 pixels, or a setting changes
+    ZOL_EFF_CHARGE_DROP = 2,   // a depth charge goes over the side
+    ZOL_EFF_CHARGE_BURST = 3,  // a charge bursts on the sea floor
+    ZOL_EFF_EXPLOSION = 4,     // something explodes
+    ZOL_EFF_SPLASH = 5,        // something breaks the surface line
+    ZOL_EFF_TORPEDO = 6,       // a torpedo is launched
+    ZOL_EFF_SUBMARINE = 7,     // a submarine's engine
+    ZOL_EFF_SHIP_LOST = 8,     // the ship is destroyed
+    ZOL_EFF_AIRCRAFT = 9,      // an aircraft's engine
+    ZOL_EFF_BOMB = 10,         // a bomb is dropped
+    ZOL_EFF_LEAPER = 11,       // a leaper breaks the surface
+    ZOL_EFF_HOPPER = 12,       // a hopper takes off
+    ZOL_EFF_HOMING = 13,       // a homing shot is launched
+    ZOL_EFF_MENU_CHOICE = 14,  // a menu choice
+    ZOL_EFF_MENU_BACK = 15,    // back out of a screen
+    ZOL_EFF_ATTRACT = 16,      // the attract sequence starts
+    ZOL_EFF_ATTRACT_SKIP = 17, // the attract sequence is skipped
+    ZOL_EFF_GAME_START = 18,   // a game starts
+    ZOL_EFF_COUNT = 19,
+};
+
 // Host operations, imported by the module.
 void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y);
 void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m);

@@ -30,7 +30,7 @@ static void check_attract_skip(void) {
         g_attract = 0;
         g_scene = SCENE_TITLE_STILL;
         t = TouchState{};
-        zol_eff(17);
+        zol_eff(ZOL_EFF_ATTRACT_SKIP);
     }
     g_skip_touch = t;
 }

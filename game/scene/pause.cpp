@@ -31,7 +31,7 @@ int32_t zol_pause(void) {
     TouchState t;
     int32_t tap = read_tap(&g_pause_touch, &t, TAP_FORM_A);
 
-    zol_boxfSP(0, 0, 240, 320, 6);
+    zol_boxfSP(0, 0, ZOL_SCREEN_W, ZOL_SCREEN_H, 6);
     zol_boxfSP(80, 120, 160, 216, 120);
     zol_boxSP(80, 120, 160, 216, 110);
     zol_boxSP(78, 118, 162, 218, 105);

@@ -37,6 +37,12 @@ constexpr int32_t SHOT_SLOTS = 256;
 constexpr int32_t ENEMY_SLOTS = 64;
 constexpr int32_t EXPLOSION_SLOTS = 64;
 
+// The pools are rings whose next slot is advanced with & (SLOTS - 1): each size a power of two.
+constexpr bool is_power_of_two(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+static_assert(is_power_of_two(PARTICLE_SLOTS) && is_power_of_two(CHARGE_SLOTS) && is_power_of_two(SHOT_SLOTS) &&
+                  is_power_of_two(ENEMY_SLOTS) && is_power_of_two(EXPLOSION_SLOTS),
+              "a ring pool's size is a power of two");
+
 // Everything reset_battle clears, in declaration order.
 struct BattleBlock {
     uint16_t frame;

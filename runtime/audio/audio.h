@@ -4,9 +4,9 @@
 #include <stdint.h>
 #include "runtime/core/runtime.h"
 
-constexpr int32_t AUDIO_RATE = 44100;                    // mono, 16-bit samples
-constexpr int32_t AUDIO_FRAME_SAMPLES = AUDIO_RATE / 60; // one game frame: 735 samples
-constexpr int32_t AUDIO_EFFECTS = 19;                    // effect numbers 0 to 18
+constexpr int32_t AUDIO_RATE = 44100;                               // mono, 16-bit samples
+constexpr int32_t AUDIO_FRAME_SAMPLES = AUDIO_RATE / RT_FRAME_RATE; // one game frame: 735 samples
+constexpr int32_t AUDIO_EFFECTS = ZOL_EFF_COUNT;                    // the effect numbers of the module's boundary
 constexpr int32_t AUDIO_VOICES = 8;
 constexpr int32_t AUDIO_LAYERS = 3;         // layers one effect may have
 constexpr double AUDIO_LIMITER_KNEE = 0.75; // above this share of full scale the mix is bent softly

@@ -2,9 +2,11 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include "game/host/zol.h"
 
-constexpr int32_t RT_SCREEN_W = 240;
-constexpr int32_t RT_SCREEN_H = 320;
+constexpr int32_t RT_SCREEN_W = ZOL_SCREEN_W; // the module's screen
+constexpr int32_t RT_SCREEN_H = ZOL_SCREEN_H;
+constexpr int32_t RT_FRAME_RATE = 60; // game frames a second, on every front end
 constexpr int32_t RT_SHEET_SIZE = 256;
 constexpr int32_t RT_SHEETS = 2;
 constexpr int32_t RT_SIN_STEPS = 628;

@@ -1,9 +1,10 @@
-// Fixed 60 Hz game steps from a free-running tick counter, without drift and with a cap after a stall.
+// Fixed game steps (RT_FRAME_RATE a second) from a free-running tick counter, without drift and with a cap after a stall.
 #pragma once
 #include <stdint.h>
+#include "runtime/core/runtime.h"
 
-constexpr uint32_t PACER_RATE = 60;     // game frames per second
-constexpr uint32_t PACER_MAX_BURST = 3; // frames run at most in one go after a stall
+constexpr uint32_t PACER_RATE = RT_FRAME_RATE; // game frames per second
+constexpr uint32_t PACER_MAX_BURST = 3;        // frames run at most in one go after a stall
 
 struct FramePacer {
     uint64_t freq; // clock ticks per second

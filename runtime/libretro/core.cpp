@@ -56,7 +56,7 @@ RETRO_API void retro_get_system_av_info(struct retro_system_av_info *info) {
     info->geometry.max_width = RT_SCREEN_W;
     info->geometry.max_height = RT_SCREEN_H;
     info->geometry.aspect_ratio = 3.0f / 4.0f;
-    info->timing.fps = 60.0;
+    info->timing.fps = RT_FRAME_RATE;
     info->timing.sample_rate = AUDIO_RATE;
 }
 

@@ -3,10 +3,11 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <time.h>
+#include "runtime/core/runtime.h"
 
-constexpr int32_t CAPTURE_SCALE = 2;             // pixels per screen pixel, as players share them
-constexpr uint32_t CAPTURE_MAX_FRAMES = 60 * 60; // a capture stops by itself after a minute
-constexpr size_t CAPTURE_QUEUE_FRAMES = 64;      // frames waiting for the encoder at most
+constexpr int32_t CAPTURE_SCALE = 2;                        // pixels per screen pixel, as players share them
+constexpr uint32_t CAPTURE_MAX_FRAMES = 60 * RT_FRAME_RATE; // a capture stops by itself after a minute
+constexpr size_t CAPTURE_QUEUE_FRAMES = 64;                 // frames waiting for the encoder at most
 
 struct GifCapture;
 

@@ -105,7 +105,10 @@ static void settle_capture(Player *p, int32_t wait) {
     const uint32_t frames = capture_frames(p->capture);
     char message[512];
     if (capture_finish(p->capture, message, sizeof message)) {
-        player_note("capture saved to %s (%u frames, %.2f s)", p->capture_path, frames, frames / 60.0);
+        player_note("capture saved to %s (%u frames, %.2f s)",
+                    p->capture_path,
+                    frames,
+                    frames / static_cast<double>(RT_FRAME_RATE));
     } else {
         player_say("capture %s not written in full: %s", p->capture_path, message);
     }

@@ -4,11 +4,12 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <string>
+#include "runtime/core/runtime.h"
 #include "runtime/replay/replay.h"
 
 // Four hours of battle at 60 frames a second, and far more bytes than such a battle takes
 // (a steering finger codes into about four bytes a frame).
-constexpr uint32_t VERIFY_FRAMES_DEFAULT = 4u * 60 * 60 * 60;
+constexpr uint32_t VERIFY_FRAMES_DEFAULT = 4u * 60 * 60 * RT_FRAME_RATE;
 constexpr size_t VERIFY_BYTES_DEFAULT = 8u << 20;
 
 struct VerifyLimits {
