@@ -17,6 +17,7 @@ namespace {
 
 constexpr long kRetryFirst = 15; // seconds before the first retry after a failure
 constexpr long kRetryMost = 600; // and at most, however long the network stays away
+constexpr long kAskEvery = 2;    // seconds between questions about runs being verified
 constexpr size_t kReplayMax = 64u << 20;
 
 std::string api(const SenderConfig &c, const std::string &path) {
@@ -143,13 +144,61 @@ SenderPass sender_pass(SenderState *s, const std::atomic<int32_t> *stop) {
             return SENDER_RETRY;
         }
         if (a.status == 202) {
-            s->notes.push_back("ranking: " + name + " sent, run " + field(json::parse(a.body, nullptr, false), "id"));
+            const std::string id = field(json::parse(a.body, nullptr, false), "id");
+            s->notes.push_back("ranking: " + name + " sent, run " + id);
+            if (!id.empty())
+                s->sent.push_back(SentRun{id, name, 0});
         } else {
             s->notes.push_back("ranking: " + name + " refused: " + reason_of(a));
         }
         remove(path.c_str()); // taken, or refused for good (a second try would be refused alike)
     }
     return SENDER_DONE;
+}
+
+// "1st", "2nd", "3rd", "4th", ... "11th", "12th", "13th", "21st"...
+static std::string ordinal(long n) {
+    const long tens = n % 100;
+    const char *suffix = tens >= 11 && tens <= 13 ? "th"
+                         : n % 10 == 1            ? "st"
+                         : n % 10 == 2            ? "nd"
+                         : n % 10 == 3            ? "rd"
+                                                  : "th";
+    return std::to_string(n) + suffix;
+}
+
+// What a verified run's ranks say: its best board first.
+static std::string rank_text(const json &rank) {
+    const char *boards[][2] = {{"day", "today"}, {"week", "this week"}, {"all", "of all time"}};
+    for (const auto &b : boards) {
+        if (rank.is_object() && rank.contains(b[0]) && rank[b[0]].is_number_integer())
+            return "verified: " + ordinal(rank[b[0]].get<long>()) + " " + b[1];
+    }
+    return "verified (not your best today)";
+}
+
+size_t sender_poll(SenderState *s, const std::atomic<int32_t> *stop) {
+    std::vector<SentRun> waiting;
+    for (SentRun &run : s->sent) {
+        if (stop && stop->load()) {
+            waiting.push_back(run);
+            continue;
+        }
+        HttpRequest r;
+        r.url = api(s->config, "/runs/" + run.id);
+        const HttpAnswer a = http_call(r, stop);
+        const json body = json::parse(a.body, nullptr, false);
+        const std::string status = a.status == 200 ? field(body, "status") : "";
+        if (status == "verified") {
+            s->notes.push_back("ranking: " + run.name + " " + rank_text(body.value("rank", json())));
+        } else if (status == "refused") {
+            s->notes.push_back("ranking: " + run.name + " refused: " + field(body, "reason"));
+        } else if (a.status != 404 && ++run.asked < SENDER_ASK_MAX) {
+            waiting.push_back(run);
+        }
+    }
+    s->sent.swap(waiting);
+    return s->sent.size();
 }
 
 struct RankingSender {
@@ -163,7 +212,8 @@ struct RankingSender {
 };
 
 static void run_sender(RankingSender *sender) {
-    long wait = 0; // seconds until the next pass without a wake; 0: none until woken
+    long wait = 0;    // seconds until the next pass without a wake; 0: none until woken
+    long backoff = 0; // the wait after the last failure, doubled on each one after it
     for (;;) {
         {
             std::unique_lock<std::mutex> hold(sender->lock);
@@ -177,6 +227,7 @@ static void run_sender(RankingSender *sender) {
             sender->woken = 0;
         }
         const SenderPass pass = sender_pass(&sender->state, &sender->stop);
+        const size_t asking = sender_poll(&sender->state, &sender->stop);
         {
             std::lock_guard<std::mutex> hold(sender->lock);
             sender->notes.insert(sender->notes.end(), sender->state.notes.begin(), sender->state.notes.end());
@@ -184,12 +235,15 @@ static void run_sender(RankingSender *sender) {
         sender->state.notes.clear();
         if (pass == SENDER_GIVE_UP)
             return;
-        if (pass == SENDER_DONE)
-            wait = 0;
-        else if (sender->state.retry_after > 0)
-            wait = std::min(sender->state.retry_after, kRetryMost);
-        else
-            wait = wait == 0 ? kRetryFirst : std::min(wait * 2, kRetryMost);
+        if (pass == SENDER_DONE) {
+            backoff = 0;
+            wait = asking > 0 ? kAskEvery : 0;
+        } else {
+            backoff = sender->state.retry_after > 0 ? std::min(sender->state.retry_after, kRetryMost)
+                      : backoff == 0                ? kRetryFirst
+                                                    : std::min(backoff * 2, kRetryMost);
+            wait = backoff;
+        }
     }
 }
 

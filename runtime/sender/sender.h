@@ -23,8 +23,15 @@ enum SenderPass : int32_t {
     SENDER_GIVE_UP, // the ranking refused the name or the address: nothing more until a restart
 };
 
+// A battle the server took, asked about until it is verified or refused.
+struct SentRun {
+    std::string id, name; // the run's id, the replay's file name
+    int32_t asked = 0;
+};
+
 struct SenderState {
     SenderConfig config;
+    std::vector<SentRun> sent;      // taken by the server, verdict not known yet
     long retry_after = 0;           // seconds the server asked for, with SENDER_RETRY
     bool rename_refused = false;    // the new name was refused: not asked for again this run
     std::vector<std::string> notes; // what happened, for the player's output (never the token)
@@ -34,6 +41,11 @@ struct SenderState {
 // removing each once the server has taken or finally refused it. Blocks on the network; the
 // thread below runs it, and the tests run it directly.
 SenderPass sender_pass(SenderState *state, const std::atomic<int32_t> *stop);
+
+// Asks the server about each sent run once; says and forgets those verified or refused (and those
+// asked about SENDER_ASK_MAX times). Returns how many are still waiting for their verdict.
+constexpr int32_t SENDER_ASK_MAX = 150;
+size_t sender_poll(SenderState *state, const std::atomic<int32_t> *stop);
 
 struct RankingSender;
 

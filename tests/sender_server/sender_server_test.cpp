@@ -1,7 +1,8 @@
 // The desktop player's sender against a real talven-ranking on 127.0.0.1 with a fresh SQLite file:
 // it joins, delivers replays recorded by talven-headless, which the server verifies to their
-// recorded score; the same battle again is refused and leaves the outbox; a new name renames the
-// player; the token stays in the 0600 account file and never in what the sender says.
+// recorded score, and it says how each placed; the same battle again is refused and leaves the
+// outbox; a new name renames the player; the token stays in the 0600 account file and never in
+// what the sender says.
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -167,6 +168,11 @@ TEST(SenderServer, JoinsDeliversAndIsVerified) {
 
     ASSERT_FALSE(state.notes.empty());
     const json run = settled_run(server, state.notes.back());
+    // Asked about, the sender says how the battle placed, and stops asking.
+    ASSERT_EQ(state.sent.size(), 1u);
+    EXPECT_EQ(sender_poll(&state, nullptr), 0u);
+    EXPECT_NE(all(state.notes).find("talven-20261225-101500-score-1.replay verified: 1st today"), std::string::npos)
+        << all(state.notes);
     ASSERT_TRUE(run.is_object()) << all(state.notes);
     EXPECT_EQ(run.value("status", ""), "verified") << run.dump();
     EXPECT_EQ(run.value("score", 0u), replay.score);
