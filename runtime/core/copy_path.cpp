@@ -28,7 +28,7 @@ bool processor_has(RtCopyPath path) {
     }
     if (path == RT_COPY_AVX512) {
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vl");
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
     }
 #endif
     (void)path;

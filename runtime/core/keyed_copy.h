@@ -25,6 +25,9 @@ struct KeyedCopy {
     void (*masked)(int16_t *layer, const Copy &c, uint8_t m); // colour m where the sheet is not 0
     void (*bytes)(uint8_t *layer, const Copy &c);             // sheet pixels where not 0, onto bytes
     void (*shown)(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n);
+    // The shown frame through a table of 256 words: the words whole, or their first three bytes.
+    void (*words)(uint32_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n);
+    void (*rgb)(uint8_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n);
 };
 
 extern const KeyedCopy kPlainCopy;
@@ -81,6 +84,44 @@ template <typename K> struct TwoHalves {
 inline void shown_pixels(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t from, int64_t n) {
     for (int64_t i = from; i < n; i++) {
         out[i] = sprites[i] == RT_SPRITE_EMPTY ? background[i] : static_cast<uint8_t>(sprites[i]);
+    }
+}
+
+// The table lookups pixel by pixel: the plain kernels, and the vector kernels' last pixels. An
+// RGB store takes four bytes, the spare one overwritten by the next pixel's, except the last's.
+inline void table_words(uint32_t *out, const uint8_t *indices, const uint32_t *table, int64_t n) {
+    for (int64_t i = 0; i < n; i++) {
+        out[i] = table[indices[i]];
+    }
+}
+inline void table_rgb(uint8_t *out, const uint8_t *indices, const uint32_t *table, int64_t n) {
+    for (int64_t i = 0; i + 1 < n; i++) {
+        __builtin_memcpy(out + 3 * i, &table[indices[i]], 4);
+    }
+    if (n > 0) {
+        __builtin_memcpy(out + 3 * (n - 1), &table[indices[n - 1]], 3);
+    }
+}
+
+// The shown frame through a table for the kernels without a vector lookup: their shown pixels a
+// block at a time (small enough to stay in the first-level cache), each block then looked up.
+constexpr int64_t SHOWN_BLOCK = 8 * RT_SCREEN_W;
+template <void (*Shown)(uint8_t *, const int16_t *, const uint8_t *, int64_t)>
+void shown_words(uint32_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n) {
+    uint8_t block[SHOWN_BLOCK];
+    for (int64_t at = 0; at < n; at += SHOWN_BLOCK) {
+        const int64_t m = n - at < SHOWN_BLOCK ? n - at : SHOWN_BLOCK;
+        Shown(block, sprites + at, background + at, m);
+        table_words(out + at, block, table, m);
+    }
+}
+template <void (*Shown)(uint8_t *, const int16_t *, const uint8_t *, int64_t)>
+void shown_rgb(uint8_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n) {
+    uint8_t block[SHOWN_BLOCK];
+    for (int64_t at = 0; at < n; at += SHOWN_BLOCK) {
+        const int64_t m = n - at < SHOWN_BLOCK ? n - at : SHOWN_BLOCK;
+        Shown(block, sprites + at, background + at, m);
+        table_rgb(out + 3 * at, block, table, m);
     }
 }
 

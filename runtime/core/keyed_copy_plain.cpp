@@ -25,4 +25,4 @@ void shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int6
 
 } // namespace
 
-const KeyedCopy kPlainCopy = {sprite, masked, bytes, shown};
+const KeyedCopy kPlainCopy = {sprite, masked, bytes, shown, shown_words<shown>, shown_rgb<shown>};

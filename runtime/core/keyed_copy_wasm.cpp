@@ -58,6 +58,6 @@ void shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int6
 
 } // namespace
 
-const KeyedCopy kWasmCopy = {sprite, masked, bytes, shown};
+const KeyedCopy kWasmCopy = {sprite, masked, bytes, shown, shown_words<shown>, shown_rgb<shown>};
 
 #endif

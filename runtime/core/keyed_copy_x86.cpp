@@ -204,12 +204,118 @@ template <typename Put> [[AVX512]] inline void avx512_rows16(int16_t *layer, con
     shown_pixels(out, sprites, background, i, n);
 }
 
+// The table lookups with byte permutes (VBMI): each byte of the 256 words is a table of 256 bytes,
+// four vectors, looked up for 64 pixels by two two-vector permutes and a blend on the index's top
+// bit; the four byte planes are then interleaved into words and the 128-bit lanes put in order.
+#define VBMI gnu::target("avx512bw,avx512vl,avx512vbmi,avx2")
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized" // GCC 12's intrinsics leave an unused merge source undefined
+#endif
+
+struct BytePlanes {
+    __m512i part[4][4]; // plane p, indices 64 k to 64 k + 63
+    [[VBMI]] explicit BytePlanes(const uint32_t *table) {
+        alignas(64) uint8_t bytes[4][256];
+        for (int32_t i = 0; i < 256; i++) {
+            for (int32_t p = 0; p < 4; p++) {
+                bytes[p][i] = static_cast<uint8_t>(table[i] >> (8 * p));
+            }
+        }
+        for (int32_t p = 0; p < 4; p++) {
+            for (int32_t k = 0; k < 4; k++) {
+                part[p][k] = _mm512_load_si512(bytes[p] + 64 * k);
+            }
+        }
+    }
+    [[VBMI]] __m512i plane(int32_t p, __m512i indices, __mmask64 high) const {
+        const __m512i low = _mm512_permutex2var_epi8(part[p][0], indices, part[p][1]);
+        const __m512i top = _mm512_permutex2var_epi8(part[p][2], indices, part[p][3]);
+        return _mm512_mask_blend_epi8(high, low, top);
+    }
+    // The 64 pixels' words, sixteen to a vector, in pixel order.
+    [[VBMI]] void words(__m512i v, __m512i out[4]) const {
+        const __mmask64 high = _mm512_movepi8_mask(v);
+        const __m512i b0 = plane(0, v, high), b1 = plane(1, v, high), b2 = plane(2, v, high), b3 = plane(3, v, high);
+        const __m512i lo01 = _mm512_unpacklo_epi8(b0, b1), hi01 = _mm512_unpackhi_epi8(b0, b1);
+        const __m512i lo23 = _mm512_unpacklo_epi8(b2, b3), hi23 = _mm512_unpackhi_epi8(b2, b3);
+        // q[k] holds, in lane L, pixels 16 L + 4 k to 16 L + 4 k + 3.
+        const __m512i q0 = _mm512_unpacklo_epi16(lo01, lo23), q1 = _mm512_unpackhi_epi16(lo01, lo23);
+        const __m512i q2 = _mm512_unpacklo_epi16(hi01, hi23), q3 = _mm512_unpackhi_epi16(hi01, hi23);
+        const __m512i a = _mm512_shuffle_i32x4(q0, q1, 0x44), b = _mm512_shuffle_i32x4(q2, q3, 0x44);
+        const __m512i c = _mm512_shuffle_i32x4(q0, q1, 0xEE), d = _mm512_shuffle_i32x4(q2, q3, 0xEE);
+        out[0] = _mm512_shuffle_i32x4(a, b, 0x88);
+        out[1] = _mm512_shuffle_i32x4(a, b, 0xDD);
+        out[2] = _mm512_shuffle_i32x4(c, d, 0x88);
+        out[3] = _mm512_shuffle_i32x4(c, d, 0xDD);
+    }
+};
+
+// Sixty-four shown pixels as palette indices in one vector.
+[[VBMI]] inline __m512i shown64(const int16_t *sprites, const uint8_t *background) {
+    const __m512i empty = _mm512_set1_epi16(RT_SPRITE_EMPTY);
+    const __m512i a = _mm512_loadu_si512(sprites), b = _mm512_loadu_si512(sprites + 32);
+    const __m256i under_a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(background));
+    const __m256i under_b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(background + 32));
+    const __m256i lo = _mm512_mask_cvtepi16_epi8(under_a, _mm512_cmpneq_epi16_mask(a, empty), a);
+    const __m256i hi = _mm512_mask_cvtepi16_epi8(under_b, _mm512_cmpneq_epi16_mask(b, empty), b);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+[[VBMI]] void vbmi_words(uint32_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table,
+                         int64_t n) {
+    const BytePlanes planes(table);
+    int64_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        __m512i w[4];
+        planes.words(shown64(sprites + i, background + i), w);
+        for (int32_t k = 0; k < 4; k++) {
+            _mm512_storeu_si512(out + i + 16 * k, w[k]);
+        }
+    }
+    shown_words<avx512_shown>(out + i, sprites + i, background + i, table, n - i);
+}
+
+// As the words, each sixteen packed to 48 bytes of r, g, b.
+[[VBMI]] void vbmi_rgb(uint8_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table,
+                       int64_t n) {
+    const BytePlanes planes(table);
+    alignas(64) uint8_t order[64];
+    for (int32_t i = 0; i < 64; i++) {
+        order[i] = static_cast<uint8_t>(i < 48 ? i / 3 * 4 + i % 3 : 0);
+    }
+    const __m512i pack = _mm512_load_si512(order);
+    const __mmask64 first48 = (uint64_t{1} << 48) - 1;
+    int64_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        __m512i w[4];
+        planes.words(shown64(sprites + i, background + i), w);
+        // Whole stores, each one's last 16 bytes overwritten by the next; the frame's last one masked.
+        for (int32_t k = 0; k < 4; k++) {
+            uint8_t *at = out + 3 * (i + 16 * k);
+            const __m512i packed = _mm512_permutexvar_epi8(pack, w[k]);
+            if (k < 3 || i + 64 < n) {
+                _mm512_storeu_si512(at, packed);
+            } else {
+                _mm512_mask_storeu_epi8(at, first48, packed);
+            }
+        }
+    }
+    shown_rgb<avx512_shown>(out + 3 * i, sprites + i, background + i, table, n - i);
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#undef VBMI
 #undef AVX512
 
 } // namespace
 
-const KeyedCopy kSse2Copy = {sse2_sprite, sse2_masked, sse2_bytes, sse2_shown};
-const KeyedCopy kAvx2Copy = {avx2_sprite, avx2_masked, avx2_bytes, avx2_shown};
-const KeyedCopy kAvx512Copy = {avx512_sprite, avx512_masked, avx512_bytes, avx512_shown};
+const KeyedCopy kSse2Copy = {
+    sse2_sprite, sse2_masked, sse2_bytes, sse2_shown, shown_words<sse2_shown>, shown_rgb<sse2_shown>};
+const KeyedCopy kAvx2Copy = {
+    avx2_sprite, avx2_masked, avx2_bytes, avx2_shown, shown_words<avx2_shown>, shown_rgb<avx2_shown>};
+const KeyedCopy kAvx512Copy = {avx512_sprite, avx512_masked, avx512_bytes, avx512_shown, vbmi_words, vbmi_rgb};
 
 #endif

@@ -21,49 +21,18 @@ const uint8_t *rt_palette(void) { return g_core.palette; }
 
 void rt_compose(uint8_t *indices) { keyed_copy().shown(indices, g_core.sprites, g_core.background, RT_PIXELS); }
 
-namespace {
-// Frames in colour go through a block of indices small enough to stay in the first-level cache.
-constexpr int32_t kBlock = 8 * RT_SCREEN_W;
-static_assert(RT_PIXELS % kBlock == 0);
-
-// Each block's pixels through `put`, the block's indices composed by the vector kernel first.
-template <typename Put> void compose_through(Put put) {
-    uint8_t block[kBlock];
-    const KeyedCopy &k = keyed_copy();
-    for (int32_t at = 0; at < RT_PIXELS; at += kBlock) {
-        k.shown(block, g_core.sprites + at, g_core.background + at, kBlock);
-        put(at, block);
-    }
-}
-} // namespace
-
-// Four bytes a pixel from a table of r, g, b and a spare byte, each store's spare byte overwritten
-// by the next; the frame's last pixel takes three.
+// Through a table of r, g, b and a spare byte.
 void rt_compose_rgb(uint8_t *rgb) {
     uint32_t colours[256];
     for (int32_t i = 0; i < 256; i++) {
         colours[i] = 0;
         std::memcpy(&colours[i], g_core.palette + 3 * i, 3);
     }
-    compose_through([&](int32_t at, const uint8_t *block) {
-        const bool last = at + kBlock == RT_PIXELS;
-        const int32_t n = last ? kBlock - 1 : kBlock;
-        uint8_t *out = rgb + 3 * at;
-        for (int32_t i = 0; i < n; i++) {
-            std::memcpy(out + 3 * i, &colours[block[i]], 4);
-        }
-        if (last) {
-            std::memcpy(out + 3 * n, &colours[block[n]], 3);
-        }
-    });
+    keyed_copy().rgb(rgb, g_core.sprites, g_core.background, colours, RT_PIXELS);
 }
 
 void rt_compose_colours(uint32_t *pixels, const uint32_t *colours) {
-    compose_through([&](int32_t at, const uint8_t *block) {
-        for (int32_t i = 0; i < kBlock; i++) {
-            pixels[at + i] = colours[block[i]];
-        }
-    });
+    keyed_copy().words(pixels, g_core.sprites, g_core.background, colours, RT_PIXELS);
 }
 
 extern "C" void zol_clear(int32_t c) {
