@@ -85,3 +85,41 @@ TEST_F(PlaybackTest, AWatchedReplayWritesNoFile) {
     EXPECT_EQ(read_file("SCORE.DAT"), "");
     EXPECT_EQ(read_file("CONFIG.DAT"), "");
 }
+
+// A replay that does not end as recorded names what differed, and only that.
+TEST_F(PlaybackTest, AReplayNotEndingAsRecordedNamesWhatDiffered) {
+    ASSERT_EQ(rt_start(&kLinkedGame), 0);
+    to_game_start();
+    play_out(31);
+    ASSERT_EQ(battles_.size(), 1u);
+    const Replay live = battles_[0].replay;
+    struct Case {
+        const char *name;
+        void (*change)(Replay *);
+        const char *says, *not_said;
+    };
+    const Case cases[] = {
+        {"another score", [](Replay *r) { r->score += 7; }, "score ", "level "},
+        {"another level", [](Replay *r) { r->level += 1; }, "level ", "score "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay changed = live;
+        c.change(&changed);
+        reset_module_state();
+        rt_reset();
+        set_save_folder(nullptr);
+        ASSERT_EQ(rt_start(&kLinkedGame), 0);
+        ReplayPlayback pb;
+        playback_begin(&pb, &changed);
+        while (playback_step(&pb)) {
+        }
+        std::string why;
+        EXPECT_EQ(playback_matches(&pb, &why), 0);
+        EXPECT_EQ(why.rfind("the replay did not end as recorded: ", 0), 0u) << why;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_EQ(why.find(c.not_said), std::string::npos) << why;
+        EXPECT_EQ(why.find("frames played"), std::string::npos) << why;
+    }
+    set_save_folder("");
+}
