@@ -75,7 +75,8 @@ int32_t rt_output(void);
 
 // --- Driving a module -----------------------------------------------------
 void rt_set_touch(int32_t pressed, int32_t x, int32_t y); // the panel from the next frame on, until set again
-void rt_request_pause(void);                              // the host starts a pause
+int32_t rt_touch_pressed(void); // whether the panel as last set (or restored from a snapshot) is pressed
+void rt_request_pause(void);    // the host starts a pause
 int32_t rt_paused(void);
 int32_t rt_start(const RtModule *module); // begins a frame, calls init; returns its result
 // The started module's read-only view, the one way a front end reads the game; 0, and the view

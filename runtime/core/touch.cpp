@@ -8,6 +8,8 @@ void rt_set_touch(int32_t pressed, int32_t x, int32_t y) {
     g_core.panel_y = y;
 }
 
+int32_t rt_touch_pressed(void) { return g_core.panel_pressed; }
+
 namespace {
 int32_t movement(int32_t now, int32_t before) {
     return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(before));

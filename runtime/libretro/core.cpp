@@ -200,10 +200,12 @@ RETRO_API bool retro_serialize(void *data, size_t size) {
 RETRO_API bool retro_unserialize(const void *data, size_t size) {
     if (!g_running || !save_state_read(static_cast<const uint8_t *>(data), size))
         return false;
-    // Run-ahead and rewind restore every frame: the screen log speaks of real changes only.
+    // Run-ahead and rewind restore every frame: the screen and panel log speaks of real changes
+    // only, so its memory of the last screen and panel is the restored game's.
     GameView view{};
     rt_game_view(&view);
     g_last_scene = view.scene;
+    g_last_pressed = rt_touch_pressed();
     return true;
 }
 

@@ -116,8 +116,14 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
         return refuse("its virtual finger or sound holds impossible values");
     }
     // The game's snapshot is checked whole before it writes anything; the core's part follows it.
-    if (!game_snapshot_load(buffer + kHeader, game, why, sizeof why))
-        return refuse(why);
+    if (!game_snapshot_load(buffer + kHeader, game, why, sizeof why)) {
+        // The snapshot's reason says "snapshot refused: ..."; the state's line says refused once.
+        static constexpr char kSaid[] = "snapshot refused: ";
+        const char *reason = strncmp(why, kSaid, sizeof kSaid - 1) == 0 ? why + sizeof kSaid - 1 : why;
+        char line[sizeof why + 32];
+        snprintf(line, sizeof line, "its game snapshot: %s", reason);
+        return refuse(line);
+    }
     g_state = restored;
     return 1;
 }

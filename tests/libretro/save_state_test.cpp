@@ -135,6 +135,8 @@ TEST_F(SaveStateTest, AForeignOrDamagedStateIsRefusedAndTheGameGoesOn) {
         ASSERT_EQ(frontend_.log.size(), lines + 1);
         EXPECT_THAT(frontend_.log.back(), HasSubstr("save state refused"));
         EXPECT_THAT(frontend_.log.back(), HasSubstr(c.said));
+        const std::string &line = frontend_.log.back();
+        EXPECT_EQ(line.find("refused"), line.rfind("refused")) << "refused said once: " << line;
         step(pointer_input(100, 40, 1)); // still the same game as the linked one, never half loaded
         ASSERT_FALSE(HasFatalFailure());
     }
@@ -168,4 +170,24 @@ TEST_F(SaveStateTest, RestartAndReloadStartTheGameFromItsFirstFrame) {
         EXPECT_TRUE(from_load.frames == again.frames);
         EXPECT_EQ(from_load.calls, again.calls);
     }
+}
+
+// The log's panel lines speak of the restored game: a state saved with the panel released and
+// restored after a press says nothing about a release when the panel stays untouched.
+TEST_F(SaveStateTest, ARestoredStateLeavesNoPanelLineWhenNothingIsTouched) {
+    start(saves_.path());
+    play({{20, nothing()}});
+    const std::vector<uint8_t> state = serialize();
+    const ReferenceState reference = save_reference();
+    step(pointer_input(100, 40, 1));
+    ASSERT_THAT(frontend_.log.back(), HasSubstr("panel pressed"));
+    ASSERT_TRUE(frontend_.core.unserialize(state.data(), state.size()));
+    restore_reference(reference);
+    const size_t lines = frontend_.log.size();
+    play({{5, nothing()}});
+    for (size_t i = lines; i < frontend_.log.size(); ++i)
+        EXPECT_THAT(frontend_.log[i], ::testing::Not(HasSubstr("panel"))) << frontend_.log[i];
+    // A real press after the restore is still told.
+    step(pointer_input(100, 40, 1));
+    EXPECT_THAT(frontend_.log.back(), HasSubstr("panel pressed"));
 }
