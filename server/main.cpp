@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <thread>
+#include "runtime/common/version.h"
 #include "server/admin.h"
 #include "server/api.h"
 #include "server/clock.h"
@@ -91,6 +92,10 @@ int main(int argc, char **argv) {
     }
     if (o.help) {
         fputs(server_usage(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        printf("talven-ranking %s\n", TALVEN_VERSION);
         return 0;
     }
     // Every thread started from here on leaves these signals to the one that waits for them.

@@ -28,7 +28,9 @@ const char *server_usage(void) {
            "  --board-fresh-ms N     how long a computed board is served (default 1000)\n"
            "  --poll-ms N            how often the worker looks for runs (default 250)\n"
            "  --no-worker            serve only; other processes verify\n"
-           "  --clock-start SECONDS  the server's clock begins at this time (for tests)\n";
+           "  --clock-start SECONDS  the server's clock begins at this time (for tests)\n"
+           "  --version              the game version, which the replays it verifies must match\n"
+           "  --help                 this text\n";
 }
 
 bool parse_server_options(int argc, const char *const *argv, ServerOptions *o, std::string *error) {
@@ -63,6 +65,10 @@ bool parse_server_options(int argc, const char *const *argv, ServerOptions *o, s
         const std::string arg = argv[i];
         if (arg == "--help") {
             o->help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            o->version = true;
             continue;
         }
         if (arg == "--no-worker") {

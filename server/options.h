@@ -19,6 +19,7 @@ struct ServerOptions {
     int64_t clock_start = 0; // tests: the server's clock begins at this second
     ApiConfig api;
     bool help = false;
+    bool version = false;
 };
 
 bool parse_server_options(int argc, const char *const *argv, ServerOptions *o, std::string *error);

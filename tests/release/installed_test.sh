@@ -1,7 +1,8 @@
 #!/bin/bash
 # The packages' files run where they are unpacked (dpkg-deb -x): the player tells its version and,
 # with no display, names the headless runner beside it; the runner plays as the built one does; the
-# core loads and plays in the test frontend as the built core does.
+# core loads and plays in the test frontend as the built core does; the ranking server answers on
+# 127.0.0.1 from a database in a scratch folder and stops on SIGTERM; its systemd unit is sound.
 # Usage: installed_test.sh DIST_DIR VERSION BUILT_HEADLESS BUILT_CORE LOAD_CORE
 set -uo pipefail
 dist=$1 version=$2 built_headless=$3 built_core=$4 load_core=$5
@@ -11,7 +12,7 @@ export HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data XDG_CONFIG_HOME=$scra
 mkdir -p "$HOME"
 arch=$(dpkg --print-architecture)
 root=$scratch/root
-for package in talven libretro-talven; do
+for package in talven libretro-talven talven-ranking; do
     dpkg-deb -x "$dist/${package}_${version}_$arch.deb" "$root" || { echo "FAIL: cannot unpack $package" >&2; exit 1; }
 done
 failures=0
@@ -40,5 +41,36 @@ built_core_run=$("$load_core" "$built_core" "$scratch/saves-built" 600)
 [[ $installed_core == "Talven $version: 600 pictures of 240x320"* ]] || fail "the installed core: '$installed_core'"
 [ "$installed_core" = "$built_core_run" ] || fail "the installed core shows '$installed_core', the built one '$built_core_run'"
 
+server=$root/usr/sbin/talven-ranking
+[ "$("$server" --version)" = "talven-ranking $version" ] || fail "talven-ranking --version"
+"$server" serve --db "sqlite:$scratch/ranking.db" --port 0 >"$scratch/server.out" 2>"$scratch/server.err" &
+pid=$!
+port=""
+for _ in $(seq 100); do # up to ten seconds for its first line
+    port=$(sed -n 's|^talven-ranking: listening on http://127\.0\.0\.1:\([0-9]*\)$|\1|p' "$scratch/server.out")
+    [ -n "$port" ] || ! kill -0 $pid 2>/dev/null || { sleep 0.1; continue; }
+    break
+done
+if [ -z "$port" ]; then
+    fail "talven-ranking did not start: $(cat "$scratch/server.err")"
+else
+    exec 3<>"/dev/tcp/127.0.0.1/$port"
+    printf 'GET /healthz HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3
+    answer=$(timeout 10 cat <&3)
+    exec 3<&-
+    grep -q '^HTTP/1\.[01] 200' <<<"$answer" || fail "GET /healthz: $answer"
+fi
+kill -TERM $pid 2>/dev/null
+timeout 10 tail --pid=$pid -f /dev/null || { kill -KILL $pid; fail "talven-ranking did not stop on SIGTERM"; }
+wait $pid
+status=$?
+[ $status -eq 0 ] || fail "talven-ranking exits $status after SIGTERM: $(cat "$scratch/server.err")"
+unit=$(find "$root" -name talven-ranking.service | head -1)
+if [ -z "$unit" ]; then
+    fail "no systemd unit in the ranking package"
+elif ! report=$(systemd-analyze verify --root="$root" "$unit" 2>&1) || [ -n "$report" ]; then
+    fail "systemd-analyze verify: $report"
+fi
+
 [ $failures -eq 0 ] || exit 1
-echo "the unpacked player, runner and core run as built: $installed"
+echo "the unpacked player, runner, core and server run as built: $installed"

@@ -2,9 +2,9 @@
 # The release's metadata: the manual pages render without a warning and name every option the
 # programs' --help lists, the AppStream metainfo and the desktop file validate, one version is
 # everywhere and every licence field says MIT.
-# Usage: metadata_test.sh SOURCE_DIR BUILD_DIR TALVEN TALVEN_HEADLESS VERSION
+# Usage: metadata_test.sh SOURCE_DIR BUILD_DIR TALVEN TALVEN_HEADLESS VERSION [TALVEN_RANKING]
 set -uo pipefail
-source_dir=$1 build_dir=$2 talven=$3 headless=$4 version=$5
+source_dir=$1 build_dir=$2 talven=$3 headless=$4 version=$5 ranking=${6:-}
 scratch=$(mktemp -d -t talven-metadata-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch XDG_CACHE_HOME=$scratch XDG_DATA_HOME=$scratch XDG_CONFIG_HOME=$scratch TZ=UTC LC_ALL=C.UTF-8
@@ -12,7 +12,9 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Each program's page: no warning from man, and every option of --help in the rendered text.
-for pair in "$talven:$build_dir/man/talven.6" "$headless:$build_dir/man/talven-headless.6"; do
+pages=("$talven:$build_dir/man/talven.6" "$headless:$build_dir/man/talven-headless.6")
+[ -z "$ranking" ] || pages+=("$ranking:$build_dir/man/talven-ranking.8")
+for pair in "${pages[@]}"; do
     program=${pair%%:*} page=${pair#*:}
     warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man --warnings on $(basename "$page"): $warnings"
@@ -49,6 +51,10 @@ checks=(
     "debian/copyright's licences|$(sed -n 's/^License: //p' "$source_dir/debian/copyright" | sort -u)|MIT"
     "the README's licence|$(grep -c 'MIT' "$source_dir/README.md" | sed 's/^[1-9][0-9]*$/named/')|named"
 )
+if [ -n "$ranking" ]; then
+    checks+=("talven-ranking --version|$("$ranking" --version)|talven-ranking $version"
+        "talven-ranking(8)|$(grep -m1 '^\.TH' "$build_dir/man/talven-ranking.8" | grep -o '"Talven [^"]*"')|\"Talven $version\"")
+fi
 while IFS= read -r file; do
     checks+=("$file|$(node -e 'console.log(require(process.argv[1]).license)' "$source_dir/$file")|MIT")
 done < <(git -C "$source_dir" ls-files '*package.json')

@@ -10,7 +10,8 @@ export HOME=$scratch TZ=UTC LC_ALL=C.UTF-8 JOBS=2
 rm -rf "$dist"
 bash "$source_dir/tools/make_dist.sh" "$dist" "$scratch/unused-web-build" debs source
 arch=$(dpkg --print-architecture)
-for file in "talven_${version}_$arch.deb" "libretro-talven_${version}_$arch.deb" "talven_${version}_$arch.changes" \
+for file in "talven_${version}_$arch.deb" "libretro-talven_${version}_$arch.deb" "talven-ranking_${version}_$arch.deb" \
+    "talven_${version}_$arch.changes" \
     "talven-$version.tar.gz"; do
     [ -s "$dist/$file" ] || { echo "FAIL: $file is missing from $dist" >&2; exit 1; }
 done
