@@ -15,7 +15,7 @@ packages+=(libcurl4-openssl-dev nlohmann-json3-dev)
 # Making a release (and testing that) also needs Debian's packaging tools, lintian, the metadata
 # validators, man and the compressors of the web bundle.
 release_packages=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base bsdextrautils
-    brotli gzip git libx11-dev zlib1g-dev retroarch-dev emscripten node-acorn)
+    brotli gzip git systemd libx11-dev zlib1g-dev retroarch-dev emscripten node-acorn)
 # The ranking server (built only when these are there), and for its tests and benchmarks a
 # PostgreSQL they start themselves and the HTTP load generator.
 server_packages=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev)

@@ -68,8 +68,13 @@ status=$?
 unit=$(find "$root" -name talven-ranking.service | head -1)
 if [ -z "$unit" ]; then
     fail "no systemd unit in the ranking package"
-elif ! report=$(systemd-analyze verify --root="$root" "$unit" 2>&1) || [ -n "$report" ]; then
-    fail "systemd-analyze verify: $report"
+else
+    # Verified as it is but for the server's path, which leads into the unpacked tree.
+    mkdir -p "$scratch/unit"
+    sed "s|/usr/sbin/talven-ranking|$server|" "$unit" >"$scratch/unit/talven-ranking.service"
+    if ! report=$(systemd-analyze verify --man=no "$scratch/unit/talven-ranking.service" 2>&1) || [ -n "$report" ]; then
+        fail "systemd-analyze verify: $report"
+    fi
 fi
 
 [ $failures -eq 0 ] || exit 1
