@@ -15,7 +15,7 @@
 namespace {
 
 constexpr uint8_t MAGIC[8] = {'T', 'L', 'V', 'N', 'S', 'N', 'A', 'P'};
-constexpr uint32_t FORMAT_VERSION = 2; // 2: XXH3 checksum
+constexpr uint32_t FORMAT_VERSION = 3; // 2: XXH3 checksum; 3: XXH3 for the demo data's hash too
 // magic, version, payload size, layout fingerprint, checksum
 constexpr size_t HEADER_SIZE = 8 + 4 + 4 + 8 + 8;
 constexpr size_t CHECKSUM_AT = 24;
@@ -73,7 +73,7 @@ uint64_t checksum(const uint8_t *buffer, size_t size) {
     return state_checksum(state_checksum(0, buffer, CHECKSUM_AT), buffer + HEADER_SIZE, size - HEADER_SIZE);
 }
 
-uint64_t demo_hash(void) { return fnv1a(RT_HASH_BASIS, g_core.demo, g_core.demo ? (size_t)g_core.demo_size : 0); }
+uint64_t demo_hash(void) { return state_checksum(0, g_core.demo, g_core.demo ? (size_t)g_core.demo_size : 0); }
 
 // The demo pointer: where it points into the host's data slot 0, and which
 // data that slot held, so that a load re-points it only into the same data.

@@ -3,6 +3,7 @@
 // before it is loaded, since the game trusts these values as table indices, counters and places.
 #include "runtime/snapshot/state_ranges.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdint.h>
 #include <stdio.h>
@@ -219,16 +220,26 @@ void check_core(Checker &c, const Payload &p) {
     c.check("started", p.get(&g_core.started), FLAG);
     c.check("ended", p.get(&g_core.ended), FLAG);
     c.check("paused", p.get(&g_core.paused), FLAG);
-    // Each sprite pixel is empty or one of the palette's 256 colours.
-    const std::unique_ptr<int16_t[]> layer(new int16_t[RT_PIXELS]);
-    const int16_t *sprites = layer.get();
-    if (!p.copy(g_core.sprites, layer.get(), sizeof g_core.sprites))
+    // Each sprite pixel is empty or one of the palette's 256 colours. Read a block at a time onto
+    // the stack (save states are loaded every frame, so no allocation), each block tested whole by
+    // a running maximum, which the compiler makes into vectors.
+    constexpr int32_t kBlock = 8 * RT_SCREEN_W;
+    static_assert(RT_PIXELS % kBlock == 0);
+    int16_t sprites[kBlock];
+    for (int32_t at = 0; at < RT_PIXELS; at += kBlock) {
+        if (!p.copy(g_core.sprites + at, sprites, sizeof sprites))
+            return;
+        uint16_t highest = 0; // of each pixel plus one, taken as unsigned: 0 to 256 when in range
+        for (int32_t i = 0; i < kBlock; i++)
+            highest = std::max(highest, static_cast<uint16_t>(sprites[i] + 1));
+        if (highest <= 256)
+            continue;
+        int32_t i = 0;
+        while (sprites[i] >= RT_SPRITE_EMPTY && sprites[i] <= 255)
+            i++;
+        c.check("sprites", at + i, "colour", sprites[i], {RT_SPRITE_EMPTY, 255});
         return;
-    int32_t i = 0;
-    while (i < RT_PIXELS && sprites[i] >= RT_SPRITE_EMPTY && sprites[i] <= 255)
-        i++;
-    if (i < RT_PIXELS)
-        c.check("sprites", i, "colour", sprites[i], {RT_SPRITE_EMPTY, 255});
+    }
 }
 
 } // namespace
