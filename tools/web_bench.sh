@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures both wasm builds' frame time in Chromium beside the native runner's for the same frames.
+# Measures both wasm builds' frame time in Chromium beside the native runner's for the same frames,
+# then the page's animation frames with the CPU throttled 6x, as on a slow phone.
 # Usage: tools/web_bench.sh [BUILD_DIR] [WEB_BUILD_DIR]
 set -euo pipefail
 
@@ -19,3 +20,4 @@ cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$npm_dir/
 npm ci --prefix "$npm_dir" --no-audit --no-fund --prefer-offline >/dev/null
 NODE_PATH=$npm_dir/node_modules TALVEN_SITE=$web_build/site TALVEN_HEADLESS=$build/runtime/headless/talven-headless \
     node "$root/tools/web_bench.js"
+NODE_PATH=$npm_dir/node_modules TALVEN_SITE=$web_build/site node "$root/tools/web_throttle_bench.js"
