@@ -92,6 +92,10 @@ int32_t capture_frame(GifCapture *c, const uint8_t *indices) {
     if (c->taken >= CAPTURE_MAX_FRAMES || c->stopping)
         return 0;
     ++c->taken;
+    if (c->taken == CAPTURE_MAX_FRAMES) {
+        c->stopping = true; // the minute's last frame: the encoder finishes after it
+        c->wake.notify_one();
+    }
     if (c->count == CAPTURE_QUEUE_FRAMES) {
         ++c->repeat[(c->head + c->count - 1) % CAPTURE_QUEUE_FRAMES];
     } else {
@@ -120,7 +124,12 @@ void capture_stop(GifCapture *c) {
     c->wake.notify_one();
 }
 
-int32_t capture_done(GifCapture *c) {
+int32_t capture_taking(const GifCapture *c) {
+    std::lock_guard<std::mutex> hold(const_cast<GifCapture *>(c)->lock);
+    return !c->stopping;
+}
+
+static int32_t encoder_done(GifCapture *c) {
     std::lock_guard<std::mutex> hold(c->lock);
     return c->done;
 }
@@ -133,4 +142,15 @@ int32_t capture_finish(GifCapture *c, char *message, size_t size) {
         snprintf(message, size, "%s", c->error.c_str());
     delete c;
     return ok;
+}
+
+int32_t capture_settle(GifCapture **capture, int32_t wait, CaptureEnd *end) {
+    GifCapture *c = *capture;
+    if (!c || capture_taking(c) || (!wait && !encoder_done(c)))
+        return 0;
+    end->frames = capture_frames(c);
+    end->message[0] = '\0';
+    end->written = capture_finish(c, end->message, sizeof end->message);
+    *capture = nullptr;
+    return 1;
 }

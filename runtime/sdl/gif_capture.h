@@ -20,15 +20,25 @@ int32_t next_capture_path(const char *dir, const struct tm *when, char *path, si
 GifCapture *capture_start(const char *path, const uint8_t *palette_rgb, char *message, size_t size);
 // Hands one shown frame (RT_SCREEN_W x RT_SCREEN_H palette indices) to the encoder without waiting
 // for it: when the encoder is behind, the newest waiting frame is shown for one more frame
-// instead. Returns 0 once CAPTURE_MAX_FRAMES have been taken; the capture should then end.
+// instead. The CAPTURE_MAX_FRAMES-th frame stops the capture; returns 0 from then on.
 int32_t capture_frame(GifCapture *capture, const uint8_t *indices);
+// Whether it still takes frames: 0 once stopped, by capture_stop or after the minute's last frame.
+int32_t capture_taking(const GifCapture *capture);
 uint32_t capture_frames(const GifCapture *capture);
 // Frames handed in that the encoder has not finished yet.
 uint32_t capture_waiting(const GifCapture *capture);
 // Asks the encoder to finish the frames it has and close the file; does not wait.
 void capture_stop(GifCapture *capture);
-// Whether the encoder has finished after capture_stop.
-int32_t capture_done(GifCapture *capture);
 // Waits for the encoder, frees the capture and returns 1, or 0 with a reason when the file could
 // not be written in full.
 int32_t capture_finish(GifCapture *capture, char *message, size_t size);
+
+// How a capture ended.
+struct CaptureEnd {
+    int32_t written; // the whole file was written
+    uint32_t frames;
+    char message[512]; // why not, when it was not
+};
+// Ends a stopped capture once its encoder is done (with wait, waits for it): frees it, sets
+// *capture to null and returns 1 with how it ended. 0 while it runs or is still encoding.
+int32_t capture_settle(GifCapture **capture, int32_t wait, CaptureEnd *end);

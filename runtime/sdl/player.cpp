@@ -94,32 +94,22 @@ static void start_capture(Player *p) {
         player_say("no capture: %s", message);
         return;
     }
-    p->capture_stopping = 0;
     player_note("recording the screen to %s (F9 stops it, a minute at most)", p->capture_path);
 }
 
-// Reports a capture whose encoder has finished; with wait, waits for it.
+// Reports a stopped capture whose encoder has finished; with wait, waits for it.
 static void settle_capture(Player *p, int32_t wait) {
-    if (!p->capture || !p->capture_stopping || (!wait && !capture_done(p->capture)))
+    CaptureEnd end;
+    if (!capture_settle(&p->capture, wait, &end))
         return;
-    const uint32_t frames = capture_frames(p->capture);
-    char message[512];
-    if (capture_finish(p->capture, message, sizeof message)) {
+    if (end.written) {
         player_note("capture saved to %s (%u frames, %.2f s)",
                     p->capture_path,
-                    frames,
-                    frames / static_cast<double>(RT_FRAME_RATE));
+                    end.frames,
+                    end.frames / static_cast<double>(RT_FRAME_RATE));
     } else {
-        player_say("capture %s not written in full: %s", p->capture_path, message);
+        player_say("capture %s not written in full: %s", p->capture_path, end.message);
     }
-    p->capture = nullptr;
-}
-
-static void stop_capture(Player *p) {
-    if (!p->capture || p->capture_stopping)
-        return;
-    capture_stop(p->capture);
-    p->capture_stopping = 1;
 }
 
 void player_event(Player *p, const SDL_Event &event) {
@@ -142,8 +132,8 @@ void player_event(Player *p, const SDL_Event &event) {
     if (actions & CONTROL_SCREENSHOT)
         take_screenshot(p);
     if (actions & CONTROL_CAPTURE) {
-        if (p->capture && !p->capture_stopping) {
-            stop_capture(p);
+        if (p->capture && capture_taking(p->capture)) {
+            capture_stop(p->capture);
         } else {
             settle_capture(p, 1);
             start_capture(p);
@@ -214,10 +204,9 @@ int32_t player_frame(Player *p) {
     int32_t running = 1;
     for (int32_t i = 0; i < steps && running; ++i) {
         running = game_frame(p);
-        if (p->capture && !p->capture_stopping) {
+        if (p->capture && capture_taking(p->capture)) {
             rt_compose(p->indices);
-            if (!capture_frame(p->capture, p->indices))
-                stop_capture(p);
+            capture_frame(p->capture, p->indices);
         }
     }
     if (p->level_frames > 0)
@@ -251,7 +240,8 @@ void player_present(Player *p) {
 }
 
 void player_end(Player *p) {
-    stop_capture(p);
+    if (p->capture)
+        capture_stop(p->capture);
     settle_capture(p, 1);
     controls_close(&p->controls);
 }

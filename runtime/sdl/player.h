@@ -30,7 +30,6 @@ struct Player {
     Replay replay;         // the replay being watched, with replaying set
     int32_t replaying, replay_over;
     GifCapture *capture;
-    int32_t capture_stopping;
     char capture_path[4200];
     uint8_t rgb[RT_SCREEN_W * RT_SCREEN_H * 3];
     uint8_t indices[RT_SCREEN_W * RT_SCREEN_H];

@@ -105,16 +105,41 @@ TEST_F(GifCaptureTest, StopsTakingFramesAfterAMinute) {
     const std::vector<uint8_t> still = frame(5);
     for (uint32_t n = 1; n < CAPTURE_MAX_FRAMES; ++n)
         ASSERT_EQ(capture_frame(c, still.data()), 1) << n;
+    EXPECT_EQ(capture_taking(c), 1);
     EXPECT_EQ(capture_frame(c, still.data()), 0); // the minute's last frame
+    EXPECT_EQ(capture_taking(c), 0) << "the capture stops itself";
     EXPECT_EQ(capture_frame(c, still.data()), 0); // and nothing after it
     EXPECT_EQ(capture_frames(c), CAPTURE_MAX_FRAMES);
-    ASSERT_EQ(capture_finish(c, message, sizeof message), 1) << message;
+    CaptureEnd end;
+    ASSERT_EQ(capture_settle(&c, 1, &end), 1);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(end.written, 1) << end.message;
+    EXPECT_EQ(end.frames, CAPTURE_MAX_FRAMES);
     int error = 0;
     GifFileType *gif = DGifOpenFileName(path.c_str(), &error);
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
     EXPECT_EQ(total_delay_cs(gif), 6000);
     DGifCloseFile(gif, &error);
+}
+
+TEST_F(GifCaptureTest, SettlesOnlyOnceStoppedAndTheEncoderIsDone) {
+    const std::string path = dir_ + "/short.gif";
+    char message[256] = "";
+    GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
+    ASSERT_NE(c, nullptr) << message;
+    ASSERT_EQ(capture_frame(c, frame(1).data()), 1);
+    CaptureEnd end;
+    EXPECT_EQ(capture_settle(&c, 1, &end), 0) << "a running capture is left alone, even asked to wait";
+    ASSERT_NE(c, nullptr);
+    capture_stop(c);
+    EXPECT_EQ(capture_taking(c), 0);
+    EXPECT_EQ(capture_frame(c, frame(2).data()), 0) << "no frame after the stop";
+    ASSERT_EQ(capture_settle(&c, 1, &end), 1);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(end.written, 1) << end.message;
+    EXPECT_EQ(end.frames, 1u);
+    EXPECT_EQ(capture_settle(&c, 1, &end), 0) << "nothing left to settle";
 }
 
 TEST_F(GifCaptureTest, AFileThatCannotBeMadeIsRefusedWithAReason) {
