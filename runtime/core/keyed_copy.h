@@ -104,26 +104,23 @@ inline void table_rgb(uint8_t *out, const uint8_t *indices, const uint32_t *tabl
 }
 
 // The shown frame through a table for the kernels without a vector lookup: their shown pixels a
-// block at a time (small enough to stay in the first-level cache), each block then looked up.
+// block at a time (small enough to stay in the first-level cache), each block then looked up by
+// Lookup into Stride bytes or words a pixel.
 constexpr int64_t SHOWN_BLOCK = 8 * RT_SCREEN_W;
-template <void (*Shown)(uint8_t *, const int16_t *, const uint8_t *, int64_t)>
-void shown_words(uint32_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n) {
+template <void (*Shown)(uint8_t *, const int16_t *, const uint8_t *, int64_t), typename Out,
+          void (*Lookup)(Out *, const uint8_t *, const uint32_t *, int64_t), int64_t Stride>
+void shown_through(Out *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n) {
     uint8_t block[SHOWN_BLOCK];
     for (int64_t at = 0; at < n; at += SHOWN_BLOCK) {
         const int64_t m = n - at < SHOWN_BLOCK ? n - at : SHOWN_BLOCK;
         Shown(block, sprites + at, background + at, m);
-        table_words(out + at, block, table, m);
+        Lookup(out + Stride * at, block, table, m);
     }
 }
-template <void (*Shown)(uint8_t *, const int16_t *, const uint8_t *, int64_t)>
-void shown_rgb(uint8_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n) {
-    uint8_t block[SHOWN_BLOCK];
-    for (int64_t at = 0; at < n; at += SHOWN_BLOCK) {
-        const int64_t m = n - at < SHOWN_BLOCK ? n - at : SHOWN_BLOCK;
-        Shown(block, sprites + at, background + at, m);
-        table_rgb(out + 3 * at, block, table, m);
-    }
-}
+template <void (*Shown)(uint8_t *, const int16_t *, const uint8_t *, int64_t)> constexpr auto shown_words =
+    shown_through<Shown, uint32_t, table_words, 1>;
+template <void (*Shown)(uint8_t *, const int16_t *, const uint8_t *, int64_t)> constexpr auto shown_rgb =
+    shown_through<Shown, uint8_t, table_rgb, 3>;
 
 // The per-pixel rules every kernel's narrow rows fall back on.
 struct SpritePixel {

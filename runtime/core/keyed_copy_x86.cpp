@@ -151,45 +151,52 @@ struct Avx2Bytes : BytePixel {
 [[AVX512]] inline __mmask16 first16(int64_t n) { return n >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << n) - 1); }
 [[AVX512]] inline __mmask32 first32(int64_t n) { return n >= 32 ? 0xFFFFFFFFu : static_cast<__mmask32>((1u << n) - 1); }
 
-// Sixteen sheet bytes as sprite pixels, or as the mask's colour.
+// One masked step of a row: up to sixteen sheet bytes as sprite pixels or as the mask's colour, or
+// up to thirty-two onto background bytes; left is what remains of the row.
 struct Avx512Sprite {
-    [[AVX512]] __m256i operator()(__m128i v) const { return _mm256_cvtepu8_epi16(v); }
+    static constexpr int64_t STEP = 16;
+    [[AVX512]] void operator()(int16_t *d, const uint8_t *s, int64_t left) const {
+        const __mmask16 in = first16(left);
+        const __m128i v = _mm_maskz_loadu_epi8(in, s);
+        _mm256_mask_storeu_epi16(d, _mm_mask_test_epi8_mask(in, v, v), _mm256_cvtepu8_epi16(v));
+    }
 };
 struct Avx512Masked {
+    static constexpr int64_t STEP = 16;
     __m256i colour;
-    [[AVX512]] __m256i operator()(__m128i) const { return colour; }
+    [[AVX512]] void operator()(int16_t *d, const uint8_t *s, int64_t left) const {
+        const __mmask16 in = first16(left);
+        const __m128i v = _mm_maskz_loadu_epi8(in, s);
+        _mm256_mask_storeu_epi16(d, _mm_mask_test_epi8_mask(in, v, v), colour);
+    }
+};
+struct Avx512Bytes {
+    static constexpr int64_t STEP = 32;
+    [[AVX512]] void operator()(uint8_t *d, const uint8_t *s, int64_t left) const {
+        const __mmask32 in = first32(left);
+        const __m256i v = _mm256_maskz_loadu_epi8(in, s);
+        _mm256_mask_storeu_epi8(d, _mm256_mask_test_epi8_mask(in, v, v), v);
+    }
 };
 
-// Where the sheet is not 0, put gives the 16-bit pixels stored from the sheet bytes.
-template <typename Put> [[AVX512]] inline void avx512_rows16(int16_t *layer, const Copy &c, const Put &put) {
+template <typename Pixel, typename Step>
+[[AVX512]] inline void avx512_rows(Pixel *layer, const Copy &c, const Step &step) {
     for (int64_t j = 0; j < c.h; j++) {
         const uint8_t *s = c.src + j * RT_SHEET_SIZE;
-        int16_t *d = layer + c.dst + j * RT_SCREEN_W;
-        for (int64_t i = 0; i < c.w; i += 16) {
-            const __mmask16 in = first16(c.w - i);
-            const __m128i v = _mm_maskz_loadu_epi8(in, s + i);
-            _mm256_mask_storeu_epi16(d + i, _mm_mask_test_epi8_mask(in, v, v), put(v));
+        Pixel *d = layer + c.dst + j * RT_SCREEN_W;
+        for (int64_t i = 0; i < c.w; i += Step::STEP) {
+            step(d + i, s + i, c.w - i);
         }
     }
 }
 
-[[gnu::flatten, AVX512]] void avx512_sprite(int16_t *layer, const Copy &c) { avx512_rows16(layer, c, Avx512Sprite{}); }
+[[gnu::flatten, AVX512]] void avx512_sprite(int16_t *layer, const Copy &c) { avx512_rows(layer, c, Avx512Sprite{}); }
 
 [[gnu::flatten, AVX512]] void avx512_masked(int16_t *layer, const Copy &c, uint8_t m) {
-    avx512_rows16(layer, c, Avx512Masked{_mm256_set1_epi16(m)});
+    avx512_rows(layer, c, Avx512Masked{_mm256_set1_epi16(m)});
 }
 
-[[AVX512]] void avx512_bytes(uint8_t *layer, const Copy &c) {
-    for (int64_t j = 0; j < c.h; j++) {
-        const uint8_t *s = c.src + j * RT_SHEET_SIZE;
-        uint8_t *d = layer + c.dst + j * RT_SCREEN_W;
-        for (int64_t i = 0; i < c.w; i += 32) {
-            const __mmask32 in = first32(c.w - i);
-            const __m256i v = _mm256_maskz_loadu_epi8(in, s + i);
-            _mm256_mask_storeu_epi8(d + i, _mm256_mask_test_epi8_mask(in, v, v), v);
-        }
-    }
-}
+[[gnu::flatten, AVX512]] void avx512_bytes(uint8_t *layer, const Copy &c) { avx512_rows(layer, c, Avx512Bytes{}); }
 
 // Thirty-two shown pixels a step: the sprite pixels truncated to bytes where drawn, over the background.
 [[AVX512]] void avx512_shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {
