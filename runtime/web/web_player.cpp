@@ -12,7 +12,6 @@
 #include "runtime/frontend/machine_start.h"
 #include "runtime/frontend/save_report.h"
 #include "runtime/frontend/touch_latch.h"
-#include "runtime/web/saved_files.h"
 #include "runtime/web/web_recording.h"
 #include "runtime/web/web_screen.h"
 
@@ -26,7 +25,7 @@ struct WebPlayer {
     FramePacer pacer;
     int16_t samples[PACER_MAX_BURST * AUDIO_FRAME_SAMPLES]; // the sound of the last tick's frames
     int32_t sample_count;
-    int32_t saves_pending; // the module changed a saved file on a frame of the last tick
+    int32_t saves_pending; // the module wrote a saved file since the page last asked
 };
 
 WebPlayer g_player;
@@ -43,7 +42,7 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_start(const char *folder, double now_us) {
     WebPlayer *p = &g_player;
     set_save_folder(folder);
     machine_install_assets(nullptr, nullptr, 0);
-    saved_files_watch(folder);
+    save_report_on_written([] { g_player.saves_pending = 1; });
     save_report_listen(say_save_failure);
     pacer_start(&p->pacer, kClockPerSecond, static_cast<uint64_t>(now_us));
     return machine_start_mixer(&p->mixer, 0);
@@ -65,8 +64,6 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_tick(double now_us) {
         web_record_after();
         audio_render(&p->mixer, p->samples + p->sample_count, AUDIO_FRAME_SAMPLES);
         p->sample_count += AUDIO_FRAME_SAMPLES;
-        if (saved_files_changed())
-            p->saves_pending = 1;
         if (!running)
             return -1;
     }
@@ -76,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE int32_t talven_tick(double now_us) {
 EMSCRIPTEN_KEEPALIVE const int16_t *talven_samples(void) { return g_player.samples; }
 EMSCRIPTEN_KEEPALIVE int32_t talven_sample_count(void) { return g_player.sample_count; }
 
-// 1 once after frames on which the module changed SCORE.DAT or CONFIG.DAT.
+// 1 once after the module wrote SCORE.DAT or CONFIG.DAT, as the save hook told it.
 EMSCRIPTEN_KEEPALIVE int32_t talven_take_saves(void) {
     const int32_t pending = g_player.saves_pending;
     g_player.saves_pending = 0;
