@@ -3,7 +3,7 @@
 #include <fstream>
 #include <map>
 #include <sys/wait.h>
-#include "tests/server/battles.h"
+#include "tests/support/made_battle.h"
 #include "tests/server/ranking_fixture.h"
 
 namespace {

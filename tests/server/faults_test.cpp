@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 #include "server/store.h"
-#include "tests/server/battles.h"
+#include "tests/support/made_battle.h"
 #include "tests/server/ranking_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include "tests/server/battles.h"
+#include "tests/support/made_battle.h"
 #include "tests/server/ranking_fixture.h"
 
 namespace {

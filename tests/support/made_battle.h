@@ -1,4 +1,4 @@
-// Battles for the server's tests: distinct, finished and truly scored replays made quickly by
+// Battles for the server's tests and the verifier's benchmark: distinct, finished and truly scored replays made quickly by
 // playing the game itself, each from its own seed.
 #pragma once
 #include <stdint.h>

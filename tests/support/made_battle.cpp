@@ -1,5 +1,5 @@
 // Made battles: played with output off on a fresh module, as the verifier plays them.
-#include "tests/server/battles.h"
+#include "tests/support/made_battle.h"
 #include "game/save/save_file.h"
 #include "game/state/game_view.h"
 #include "game/state/scene_id.h"
