@@ -60,6 +60,11 @@ soak:
 
 bench: build
 	$(BUILD)/bench/talven_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(MAKE) bench-ranking
+
+# The ranking server under wrk on 127.0.0.1, SQLite and a throwaway PostgreSQL, 1 and 4 processes.
+bench-ranking: build
+	bash bench/ranking_load.sh $(BUILD) 5
 
 # The web player with emscripten into $(WEB_BUILD)/site; web-serve serves it on 127.0.0.1.
 web:

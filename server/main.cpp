@@ -25,6 +25,7 @@ static int serve(const ServerOptions &o, Store &store) {
     http.set_read_timeout(o.read_timeout, 0);
     http.set_write_timeout(o.write_timeout, 0);
     http.set_keep_alive_timeout(5);
+    http.set_tcp_nodelay(true); // answers leave at once, not after the peer's delayed ACK
     http.set_payload_max_length(o.api.limits.bytes + 1);
     const auto handler = [&api](const httplib::Request &req, httplib::Response &res) { api.handle(req, res); };
     for (auto add : {&httplib::Server::Get,
