@@ -16,7 +16,7 @@ SOAK_FRAMES  ?= 20000000
 SOAK_JOBS    ?= 2
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test test-asan fuzz-build fuzz fuzz-short soak bench play web web-serve web-bench dist clean
+.PHONY: all deps build test test-asan fuzz-build fuzz fuzz-short soak bench bench-ranking play web web-serve web-bench dist clean
 
 all: build
 

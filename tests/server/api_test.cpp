@@ -3,8 +3,8 @@
 #include <fstream>
 #include <map>
 #include <sys/wait.h>
-#include "tests/support/made_battle.h"
 #include "tests/server/ranking_fixture.h"
+#include "tests/support/made_battle.h"
 
 namespace {
 

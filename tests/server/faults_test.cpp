@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 #include "server/store.h"
-#include "tests/support/made_battle.h"
 #include "tests/server/ranking_fixture.h"
+#include "tests/support/made_battle.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include "tests/support/made_battle.h"
 #include "tests/server/ranking_fixture.h"
+#include "tests/support/made_battle.h"
 
 namespace {
 
