@@ -1,5 +1,6 @@
 // One headless run: prepares the data directory and assets, drives the frames, writes PNG, GIF and WAV.
 #include "runtime/headless/session.h"
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/frontend/machine_start.h"
 #include "runtime/frontend/save_report.h"
+#include "runtime/headless/progress.h"
 #include "runtime/headless/script_play.h"
 #include "runtime/image/image.h"
 #include "runtime/replay/replay.h"
@@ -269,7 +271,10 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
         return play_frame(static_cast<PlaySummary *>(user),
                           FrameInput{panel.pressed, panel.x, panel.y, panel.pause != 0});
     };
+    Progress progress;
+    progress_begin(&progress, frames, isatty(STDERR_FILENO) != 0);
     for (int32_t f = 0; f < frames && ok; f++) {
+        progress_frame(&progress, f);
         ReplayFrame live{};
         if (!replaying) {
             const FrameInput in = script_frame(script, (size_t)f);
@@ -306,6 +311,7 @@ bool run_session(const HeadlessOptions &options, SessionResult *result, std::str
             break;
         }
     }
+    progress_end(&progress);
     play_end(&play);
     // A replay whose last frame was never reached is not called as recorded: said, and status 2.
     if (ok && replaying && !checked) {
