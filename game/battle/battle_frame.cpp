@@ -10,7 +10,6 @@
 
 constexpr int32_t SPAWN_PERIOD = 100;
 constexpr int32_t GAUGE_MAX_ICONS = 29;
-constexpr int32_t DEATH_WIPE_START = 120;
 constexpr int32_t DEATH_END = 182;
 constexpr int32_t DEMO_WIPE_START = 1200;
 

@@ -36,6 +36,7 @@ constexpr int32_t CHARGE_SLOTS = 8;
 constexpr int32_t SHOT_SLOTS = 256;
 constexpr int32_t ENEMY_SLOTS = 64;
 constexpr int32_t EXPLOSION_SLOTS = 64;
+constexpr int32_t DEATH_WIPE_START = 120; // frames of a lost ship's death before the closing wipe
 
 // The pools are rings whose next slot is advanced with & (SLOTS - 1): each size a power of two.
 constexpr bool is_power_of_two(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }

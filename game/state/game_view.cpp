@@ -13,4 +13,5 @@ void read_game_view(GameView *out) {
     out->frame = g_frame;
     out->guide = g_config.guide;
     out->quick_retry = g_config.quick_retry;
+    out->closing = g_death > DEATH_WIPE_START;
 }

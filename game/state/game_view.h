@@ -7,6 +7,7 @@ struct GameView {
     uint32_t score, hiscore;
     uint32_t frame;
     int32_t guide, quick_retry; // the other two settings, for a replay's start
+    int32_t closing;            // a lost battle's closing wipe has begun over its picture
 };
 
 // Copies the module's current values into *out; reads only, changes nothing.

@@ -2,9 +2,11 @@
 #include "runtime/sdl/player.h"
 #include <stdarg.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <time.h>
 #include "game/state/game_view.h"
+#include "game/state/scene_id.h"
 #include "runtime/common/directories.h"
 #include "runtime/sdl/audio_out.h"
 #include "runtime/sdl/gif_capture.h"
@@ -194,6 +196,13 @@ static int32_t game_frame(Player *p) {
                                                 nullptr,
                                                 static_cast<int64_t>(time(nullptr)),
                                                 &finished);
+    if (p->replaying) {
+        // The battle's last picture before the wipe that closes it, to stay under REPLAY ENDED.
+        GameView view;
+        rt_game_view(&view);
+        if (view.scene == SCENE_BATTLE && !view.closing)
+            rt_compose_rgb(p->battle_rgb);
+    }
     if (finished && p->keep_replays)
         keep_replay(p);
     return running;
@@ -218,7 +227,11 @@ int32_t player_frame(Player *p) {
 }
 
 void player_present(Player *p) {
-    rt_compose_rgb(p->rgb);
+    if (p->replay_over) {
+        memcpy(p->rgb, p->battle_rgb, sizeof p->rgb);
+    } else {
+        rt_compose_rgb(p->rgb);
+    }
     if (p->controls.cursor_shown && !p->replaying) {
         overlay_cursor(p->rgb, finger_x(&p->controls.virt), finger_y(&p->controls.virt));
     }

@@ -32,6 +32,7 @@ struct Player {
     GifCapture *capture;
     char capture_path[4200];
     uint8_t rgb[RT_SCREEN_W * RT_SCREEN_H * 3];
+    uint8_t battle_rgb[RT_SCREEN_W * RT_SCREEN_H * 3]; // a watched battle before its closing wipe
     uint8_t indices[RT_SCREEN_W * RT_SCREEN_H];
 };
 

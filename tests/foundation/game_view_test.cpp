@@ -34,6 +34,19 @@ TEST_F(GameViewTest, EachFieldShowsItsGlobal) {
     EXPECT_EQ(view.frame, 65535u);
     EXPECT_EQ(view.guide, 2);
     EXPECT_EQ(view.quick_retry, 3);
+    EXPECT_EQ(view.closing, 0);
+}
+
+TEST_F(GameViewTest, TellsWhenALostBattlesClosingWipeHasBegun) {
+    struct Case {
+        int32_t death, closing;
+    } cases[] = {{0, 0}, {1, 0}, {DEATH_WIPE_START, 0}, {DEATH_WIPE_START + 1, 1}, {DEATH_WIPE_START + 40, 1}};
+    for (const Case &c : cases) {
+        g_death = c.death;
+        GameView view;
+        read_game_view(&view);
+        EXPECT_EQ(view.closing, c.closing) << c.death;
+    }
 }
 
 TEST_F(GameViewTest, FollowsARunningGameWithoutTouchingIt) {
