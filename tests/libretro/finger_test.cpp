@@ -65,24 +65,20 @@ TEST(Finger, ThePadMovesTheSharedFingerAndStopsAtTheEdges) {
     EXPECT_TRUE(finger_valid(s));
 }
 
-TEST(Finger, TheStickMovesInProportionOutsideItsDeadZone) {
-    struct Case {
-        int32_t stick, moved; // in 1/256 pixel, on the first frame
-    } cases[] = {
-        {FINGER_STICK_DEAD, 0},
-        {-FINGER_STICK_DEAD, 0},
-        {32767, FINGER_SPEED},
-        {-32768, -FINGER_SPEED},
-        {FINGER_STICK_DEAD + (32767 - FINGER_STICK_DEAD) / 2, FINGER_SPEED / 2},
-    };
-    for (const Case &c : cases) {
+TEST(Finger, TheStickMovesTheSharedFingerAndShowsTheCursorPastItsDeadZone) {
+    // The stick's rules are the shared finger's; the core adds only the cursor shown while it moves.
+    for (int32_t stick = -32768; stick <= 32767; stick += 4096 - 1) {
         FingerState s;
         finger_reset(&s);
         PadInput pad{};
-        pad.stick_y = c.stick;
+        pad.stick_y = stick;
         finger_step(&s, pad, PointerInput{});
-        EXPECT_EQ(s.virt.fy, 160 * 256 + c.moved) << c.stick;
-        EXPECT_EQ(s.pad_shown, c.moved != 0) << c.stick;
+        VirtualFinger same;
+        finger_reset(&same);
+        finger_stick(&same, 0, stick);
+        const int32_t moved = finger_step(&same);
+        EXPECT_EQ(s.virt.fy, same.fy) << stick;
+        EXPECT_EQ(s.pad_shown, moved) << stick;
     }
 }
 
