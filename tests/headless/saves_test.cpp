@@ -112,8 +112,9 @@ TEST_F(RunnerSaves, EveryFailedSaveIsSaidOnceAndInTheExitStatus) {
         EXPECT_EQ(count_of(r.err, "talven-headless: cannot save SCORE.DAT in " + path("data") + ": "), 1u) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
         EXPECT_EQ(type_of("data/SCORE.DAT"), c.left);
-        if (c.left == S_IFLNK)
+        if (c.left == S_IFLNK) {
             EXPECT_EQ(file_contents(path("elsewhere.dat")), "") << "written through the link";
+        }
     }
 }
 

@@ -189,22 +189,27 @@ export const ranking = {
     return null;
   },
 
+  // Sends a name to the ranking; the answer when it has the expected status, else null (said).
+  async nameCall(method, path, name, expected, token) {
+    let answer;
+    try {
+      answer = await call(method, path, {json: {name}, token});
+    } catch (error) {
+      this.say('The ranking cannot be reached; try again when the network is back.');
+      return null;
+    }
+    if (answer.status === expected) return answer;
+    this.say(answer.status === 409 ? `${name} is taken; choose another name.` :
+      answer.body.error || `The ranking refused (${answer.status}).`);
+    return null;
+  },
+
   async join(typed) {
     const name = this.nameOf(typed);
     if (!name) return;
     this.say('Joining...');
-    let answer;
-    try {
-      answer = await call('POST', '/players', {json: {name}});
-    } catch (error) {
-      this.say('The ranking cannot be reached; try again when the network is back.');
-      return;
-    }
-    if (answer.status !== 201) {
-      this.say(answer.status === 409 ? `${name} is taken; choose another name.` :
-        answer.body.error || `The ranking refused (${answer.status}).`);
-      return;
-    }
+    const answer = await this.nameCall('POST', '/players', name, 201);
+    if (!answer) return;
     this.account = {id: answer.body.id, name: answer.body.name, token: answer.body.token};
     await store.setAccount(this.account);
     remember(this.account.id);
@@ -217,19 +222,9 @@ export const ranking = {
   async rename(typed) {
     const name = this.nameOf(typed);
     if (!name || !this.account) return;
-    let answer;
-    try {
-      answer = await call('PATCH', `/players/${encodeURIComponent(this.account.id)}`,
-        {json: {name}, token: this.account.token});
-    } catch (error) {
-      this.say('The ranking cannot be reached; try again when the network is back.');
-      return;
-    }
-    if (answer.status !== 200) {
-      this.say(answer.status === 409 ? `${name} is taken; choose another name.` :
-        answer.body.error || `The ranking refused (${answer.status}).`);
-      return;
-    }
+    const answer = await this.nameCall('PATCH', `/players/${encodeURIComponent(this.account.id)}`,
+      name, 200, this.account.token);
+    if (!answer) return;
     this.account = {...this.account, name: answer.body.name || name};
     await store.setAccount(this.account);
     newNameField.value = '';
