@@ -46,7 +46,8 @@ void fill_pools(void) {
     for (int32_t i = 0; i < SHOT_SLOTS; i++) {
         const int32_t type = i % SHOT_TYPES;
         const int32_t y = type == SHOT_BOMB ? 20 + i % 60 : 130 + i % 150;
-        spawn_shot(type, (i * 29) % 232, y, type == SHOT_HOMING ? (i * 41) % 628 : 300, i % 70, 0);
+        // Turns 0 to 3: a bomb's spark and a torpedo's trail both reach them in play.
+        spawn_shot(type, (i * 29) % 232, y, type == SHOT_HOMING ? (i * 41) % 628 : 300, i % 4, 0);
     }
     for (int32_t i = 0; i < ENEMY_SLOTS; i++) {
         const int32_t type = i % ENEMY_TYPES;
@@ -168,8 +169,13 @@ const FrameSpan *frame_span(SpanId id, const char **why) {
         return nullptr;
     }
     // Whatever ran since, the game stands at the span's start again, wholly, so that the light
-    // restore of a battle-only span finds everything else as it was.
-    game_snapshot_load(spans[id].start.data(), spans[id].start.size(), nullptr, 0);
+    // restore of a battle-only span finds everything else as it was. A start the loader refuses
+    // would leave the game where the last benchmark left it.
+    static char refused[SPAN_COUNT][256];
+    if (!game_snapshot_load(spans[id].start.data(), spans[id].start.size(), refused[id], sizeof refused[id])) {
+        *why = refused[id];
+        return nullptr;
+    }
     return &spans[id];
 }
 

@@ -4,10 +4,9 @@
 // ?replay=URL plays a replay. ?nosimd loads the plain wasm even where the browser has WebAssembly SIMD.
 import {GAME_RATE, SampleQueue} from './sample-queue.js';
 import {ranking} from './ranking.js';
+import {SCREEN_H as H, SCREEN_W as W} from './screen.js';
 import {startWatchMode} from './watch.js';
 
-const W = 240;
-const H = 320;
 const FRAME_BYTES = W * H * 4;
 const DATA_DIR = '/data';
 const STORAGE_WAIT_MS = 5000;   // storage that answers not at all counts as none
