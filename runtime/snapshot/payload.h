@@ -24,6 +24,8 @@ public:
             memcpy(out, at, size);
         return at != nullptr;
     }
+    // The payload's bytes for the size bytes at global, read in place; null when it does not save them.
+    const uint8_t *bytes_of(const void *global, size_t size) const { return find(global, size); }
 
 private:
     const uint8_t *find(const void *global, size_t size) const {

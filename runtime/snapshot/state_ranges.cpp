@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "game/battle/battle.h"
 #include "game/front/front.h"
@@ -220,26 +221,28 @@ void check_core(Checker &c, const Payload &p) {
     c.check("started", p.get(&g_core.started), FLAG);
     c.check("ended", p.get(&g_core.ended), FLAG);
     c.check("paused", p.get(&g_core.paused), FLAG);
-    // Each sprite pixel is empty or one of the palette's 256 colours. Read a block at a time onto
-    // the stack (save states are loaded every frame, so no allocation), each block tested whole by
-    // a running maximum, which the compiler makes into vectors.
-    constexpr int32_t kBlock = 8 * RT_SCREEN_W;
-    static_assert(RT_PIXELS % kBlock == 0);
-    int16_t sprites[kBlock];
-    for (int32_t at = 0; at < RT_PIXELS; at += kBlock) {
-        if (!p.copy(g_core.sprites + at, sprites, sizeof sprites))
-            return;
-        uint16_t highest = 0; // of each pixel plus one, taken as unsigned: 0 to 256 when in range
-        for (int32_t i = 0; i < kBlock; i++)
-            highest = std::max(highest, static_cast<uint16_t>(sprites[i] + 1));
-        if (highest <= 256)
-            continue;
-        int32_t i = 0;
-        while (sprites[i] >= RT_SPRITE_EMPTY && sprites[i] <= 255)
-            i++;
-        c.check("sprites", at + i, "colour", sprites[i], {RT_SPRITE_EMPTY, 255});
+    // Each sprite pixel is empty or one of the palette's 256 colours. Save states are loaded every
+    // frame, so the layer is read in place and tested whole by its lowest and highest pixel: two
+    // independent vector minimum and maximum chains; only a layer out of range is searched.
+    const uint8_t *raw = p.bytes_of(g_core.sprites, sizeof g_core.sprites);
+    if (!raw)
         return;
+    const auto pixel = [raw](int32_t i) {
+        int16_t v;
+        memcpy(&v, raw + i * sizeof v, sizeof v);
+        return v;
+    };
+    int16_t lowest = 0, highest = 0;
+    for (int32_t i = 0; i < RT_PIXELS; i++) {
+        lowest = std::min(lowest, pixel(i));
+        highest = std::max(highest, pixel(i));
     }
+    if (lowest >= RT_SPRITE_EMPTY && highest <= 255)
+        return;
+    int32_t i = 0;
+    while (pixel(i) >= RT_SPRITE_EMPTY && pixel(i) <= 255)
+        i++;
+    c.check("sprites", i, "colour", pixel(i), {RT_SPRITE_EMPTY, 255});
 }
 
 } // namespace
