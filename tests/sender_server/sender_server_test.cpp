@@ -4,91 +4,34 @@
 // outbox; a new name renames the player; the token stays in the 0600 account file and never in
 // what the sender says.
 #include <chrono>
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 #include "runtime/replay/replay.h"
 #include "runtime/sender/account.h"
 #include "runtime/sender/http_call.h"
 #include "runtime/sender/outbox.h"
 #include "runtime/sender/sender.h"
+#include "tests/server/ranking_process.h"
 #include "tests/support/scratch_dir.h"
-
-extern char **environ;
 
 namespace {
 
 using nlohmann::json;
 
-// talven-ranking in its own process, stopped with SIGTERM (then SIGKILL) when the test ends.
+// talven-ranking on a fresh SQLite file in dir, stopped when the test ends.
 class RankingServer {
 public:
-    explicit RankingServer(const std::string &dir) {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string db = "sqlite:" + dir + "/ranking.db";
-        std::vector<std::string> args = {TALVEN_RANKING_BIN, "--db", db, "--listen", "127.0.0.1", "--port", "0"};
-        std::vector<char *> argv;
-        for (std::string &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, TALVEN_RANKING_BIN, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // Its first lines say where it listens.
-        std::string said;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0)
-                continue;
-            char buf[512];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            said.append(buf, static_cast<size_t>(n));
-            const size_t at = said.find("http://127.0.0.1:");
-            if (at != std::string::npos && said.find_first_not_of("0123456789", at + 17) != std::string::npos) {
-                const size_t end = said.find_first_not_of("0123456789", at + 17);
-                url_ = said.substr(at, end - at);
-                break;
-            }
-        }
-        said_ = said;
-        out_ = out[0];
-    }
-    ~RankingServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        if (out_ >= 0)
-            close(out_);
+    explicit RankingServer(const std::string &dir) : dir_(dir) {
+        if (process_.start("sqlite:" + dir + "/ranking.db", {}, dir))
+            url_ = "http://127.0.0.1:" + std::to_string(process_.port());
     }
     const std::string &url() const { return url_; }
-    const std::string &said() const { return said_; }
+    std::string said() const { return "talven-ranking did not start; its log is in " + dir_; }
 
     json get(const std::string &path) const {
         HttpRequest r;
@@ -98,9 +41,8 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string url_, said_;
+    RankingProcess process_;
+    std::string dir_, url_;
 };
 
 // A battle played by talven-headless from the sound choice, steered by `battle` (script lines).

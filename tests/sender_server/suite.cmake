@@ -8,7 +8,8 @@ function(talven_sender_server_suite)
     include(GoogleTest)
     find_package(GTest REQUIRED) # the tests folder's imported targets are not seen from the top
     find_package(nlohmann_json REQUIRED)
-    add_executable(sender_server_tests ${CMAKE_SOURCE_DIR}/tests/sender_server/sender_server_test.cpp)
+    add_executable(sender_server_tests ${CMAKE_SOURCE_DIR}/tests/sender_server/sender_server_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/server/ranking_process.cpp)
     target_link_libraries(sender_server_tests PRIVATE
         talven_sender talven_replay talven_test_support nlohmann_json::nlohmann_json GTest::gtest_main)
     target_compile_definitions(sender_server_tests PRIVATE
