@@ -12,7 +12,7 @@ const web = require('./support.js');
 const ranking = require('./ranking_server.js');
 const {Play} = require('./play.js');
 
-const SCENE = {LOGO: 2, MENU: 6, BATTLE: 8, RESULT: 10};
+const {SCENE} = web;
 
 let server;
 let context;

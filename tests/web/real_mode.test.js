@@ -8,7 +8,7 @@ const path = require('node:path');
 const web = require('./support.js');
 const {Play} = require('./play.js');
 
-const SCENE = {SOUND_SELECT: 0, LOGO: 2, MENU: 6, BATTLE: 8};
+const {SCENE} = web;
 
 let server;
 let context;

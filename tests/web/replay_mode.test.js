@@ -11,7 +11,7 @@ const path = require('node:path');
 const web = require('./support.js');
 const {Play} = require('./play.js');
 
-const SCENE = {LOGO: 2, MENU: 6, BATTLE: 8, RESULT: 10};
+const {SCENE} = web;
 
 let server;
 let context;

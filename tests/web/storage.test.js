@@ -7,7 +7,7 @@ const path = require('node:path');
 const web = require('./support.js');
 const {Play} = require('./play.js');
 
-const SCENE = {SOUND_SELECT: 0, LOGO: 2, MENU: 6, BATTLE: 8, RESULT: 10};
+const {SCENE} = web;
 
 let server;
 const contexts = [];

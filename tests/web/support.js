@@ -18,6 +18,8 @@ const H = 320;
 const WAIT_MS = 30000;      // generous: a slow machine still gets there
 // The fixed day the browser and the native runner both see: the ranking shows its dates.
 const CLOCK = '2026-03-14T12:00:00Z';
+// The game's scene numbers the tests wait for (game/state/scene_id.h).
+const SCENE = {SOUND_SELECT: 0, LOGO: 2, MENU: 6, BATTLE: 8, RESULT: 10};
 const NATIVE_DAY = '2026-03-14 12:00:00';
 
 // What is undone when the process ends: scratch folders removed, servers stopped.
@@ -199,6 +201,6 @@ async function screenshotPicture(page, file) {
 }
 
 module.exports = {
-  W, H, CLOCK, scratch, serve, launch, firstPage, until, openGame, state, untilScene, screenPoint, tap,
+  W, H, CLOCK, SCENE, scratch, serve, launch, firstPage, until, openGame, state, untilScene, screenPoint, tap,
   pagePixels, nativeRun, nativeEnv, pngRgb, summaryLine, assertSamePicture, screenshotPicture,
 };
