@@ -6,9 +6,7 @@
 
 using PutFn = void (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 
-static void draw_text(PutFn put, int32_t x, int32_t y, const char *format, va_list args) {
-    char text[256];
-    vsnprintf(text, sizeof text, format, args);
+static void draw_cells(PutFn put, int32_t x, int32_t y, const char *text) {
     for (const unsigned char *b = (const unsigned char *)text; *b != 0; b++) {
         // Codes from 32 come first in the font; 0..31 sit in its fourth row,
         // and 128..255 reuse the cells of the byte 128 lower.
@@ -17,6 +15,14 @@ static void draw_text(PutFn put, int32_t x, int32_t y, const char *format, va_li
         x = (int32_t)((uint32_t)x + 8);
     }
 }
+
+static void draw_text(PutFn put, int32_t x, int32_t y, const char *format, va_list args) {
+    char text[256];
+    vsnprintf(text, sizeof text, format, args);
+    draw_cells(put, x, y, text);
+}
+
+void put_chars(int32_t x, int32_t y, const char *text) { draw_cells(zol_putSP, x, y, text); }
 
 void put_text(int32_t x, int32_t y, const char *format, ...) {
     va_list args;

@@ -48,13 +48,17 @@ extern CoreState g_core;
 
 void core_record_call(RtOp op, int32_t result, const int32_t *args, int32_t argc);
 
-// Notes one host call while recording is on; a single test when it is off.
-template <typename... Args> inline void core_note(RtOp op, int32_t result, Args... args) {
-    if (!g_core.recording) [[likely]] {
-        return;
-    }
+// Records one host call, out of line so that the operations themselves stay small.
+template <typename... Args> [[gnu::noinline, gnu::cold]] void core_record(RtOp op, int32_t result, Args... args) {
     const int32_t list[] = {0, static_cast<int32_t>(args)...};
     core_record_call(op, result, list + 1, static_cast<int32_t>(sizeof...(args)));
+}
+
+// Notes one host call while recording is on; a single test when it is off.
+template <typename... Args> inline void core_note(RtOp op, int32_t result, Args... args) {
+    if (g_core.recording) [[unlikely]] {
+        core_record(op, result, args...);
+    }
 }
 
 // Notes one drawing or sound call; false when output is off, and the call is then done: it
@@ -63,6 +67,11 @@ template <typename... Args> inline bool core_output(RtOp op, Args... args) {
     core_note(op, 0, args...);
     return !g_core.output_off;
 }
+
+// A drawing or sound call with nothing to do: output off and nothing recorded, the verifier's
+// case. The operations called thousands of times a frame test it first and keep their own work
+// out of line, so that such a call is a test and a return.
+inline bool core_quiet(void) { return g_core.output_off > g_core.recording; }
 
 // Notes that the sprite layer's rows y0 to y1, columns x0 to x1 (on the screen, all included) may
 // have been drawn on, so the next frame empties them.

@@ -42,12 +42,20 @@ extern "C" void zol_clear(int32_t c) {
     std::memset(g_core.background, colour_index(c), sizeof g_core.background);
 }
 
-extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
+namespace {
+[[gnu::noinline]] void put_pixel(int32_t x, int32_t y, int32_t c) {
     if (!core_output(RT_OP_PIXELSP, x, y, c)) {
         return;
     }
     if (x >= 0 && x < RT_SCREEN_W && y >= 0 && y < RT_SCREEN_H) {
         g_core.sprites[y * RT_SCREEN_W + x] = colour_index(c);
         core_mark_drawn(y, y, x, x);
+    }
+}
+} // namespace
+
+extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
+    if (!core_quiet()) {
+        put_pixel(x, y, c);
     }
 }

@@ -59,13 +59,19 @@ Copy sprite_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32
     return c;
 }
 
-} // namespace
-
-extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+[[gnu::noinline]] void put_sprite(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     if (!core_output(RT_OP_PUTSP, bank, u, v, w, h, x, y)) {
         return;
     }
     keyed_copy().sprite(g_core.sprites, sprite_copy(bank, u, v, w, h, x, y));
+}
+
+} // namespace
+
+extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+    if (!core_quiet()) {
+        put_sprite(bank, u, v, w, h, x, y);
+    }
 }
 
 extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {

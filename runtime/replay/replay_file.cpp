@@ -87,7 +87,7 @@ bool same_run(const ReplayFrame &a, const ReplayFrame &b) {
 
 std::vector<uint8_t> replay_encode(const Replay &r) {
     Writer w;
-    w.out.insert(w.out.end(), kMagic, kMagic + sizeof kMagic);
+    w.out.assign(kMagic, kMagic + sizeof kMagic);
     w.u16(REPLAY_FORMAT);
     const size_t n = r.game_version.size() < REPLAY_VERSION_MAX ? r.game_version.size() : REPLAY_VERSION_MAX;
     w.u8(static_cast<uint32_t>(n));

@@ -82,3 +82,23 @@ TEST_F(TextTest, StatusLineShowsScoresTimesTenAndTheLevelPlusOne) {
         EXPECT_EQ(list[0].args[6], 3);
     }
 }
+
+// The status line is built without the formatted printing it stands for: the same calls as
+// put_text with its format, for every width the numbers take and for levels outside 0..15.
+TEST_F(TextTest, StatusLineDrawsWhatItsFormatWouldDraw) {
+    const uint32_t scores[] = {0, 9, 10, 12345678, 99999999, 100000000, 4294967295u};
+    const int32_t levels[] = {0, 8, 15, 98, 99, -1, -2, -11, 2147483646, -2147483647 - 1};
+    for (uint32_t hiscore : scores) {
+        for (int32_t level : levels) {
+            g_score = 7;
+            g_hiscore = hiscore;
+            g_level = level;
+            rt_begin_frame();
+            draw_status(); // raises the high score to the score first
+            const Lines drawn = calls();
+            rt_begin_frame();
+            put_text(8, 3, "SC%8u0 HI%8u0 LV%2d", g_score, g_hiscore, (int32_t)((uint32_t)level + 1));
+            EXPECT_EQ(drawn, calls()) << "high score " << hiscore << ", level " << level;
+        }
+    }
+}
