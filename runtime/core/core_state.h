@@ -25,6 +25,9 @@ struct CoreState {
 
     const uint8_t *demo;
     int32_t demo_size;
+    // The demo data's checksum, worked out by the first snapshot that needs it; a new demo clears it.
+    int32_t demo_hashed;
+    uint64_t demo_hash;
     RtSound sound;
     int32_t muted;
 

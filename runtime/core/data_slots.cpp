@@ -5,6 +5,7 @@
 void rt_set_demo(const uint8_t *data, int32_t size) {
     g_core.demo = data;
     g_core.demo_size = data && size > 0 ? size : 0;
+    g_core.demo_hashed = 0;
 }
 
 extern "C" const void *zol_getdata(int32_t slot, int32_t *size) {

@@ -2,6 +2,7 @@
 #include "runtime/libretro/save_state.h"
 #include <stdio.h>
 #include <string.h>
+#include <utility>
 #include "runtime/libretro/core.h"
 #include "runtime/libretro/log.h"
 #include "runtime/snapshot/snapshot.h"
@@ -14,30 +15,39 @@ constexpr uint32_t kVersion = 2; // 2: XXH3 checksums
 // magic, version, game snapshot size, core part size, core part checksum
 constexpr size_t kHeader = 8 + 4 + 4 + 4 + 8;
 
-// Copies fields to or from the core part in one fixed order, so writing and reading cannot drift apart.
-struct Fields {
-    uint8_t *out;      // writing, or
-    const uint8_t *in; // reading
+// The core part's fields in one fixed order, so writing, reading and counting cannot drift apart.
+// Each visitor's field() writes, reads or counts one value.
+struct Writer {
+    uint8_t *out;
     size_t at;
-    template <typename T> void field(T &value) {
-        if (out)
-            memcpy(out + at, &value, sizeof value);
-        if (in)
-            memcpy(&value, in + at, sizeof value);
+    template <typename T> void field(const T &value) {
+        memcpy(out + at, &value, sizeof value);
         at += sizeof value;
     }
 };
+struct Reader {
+    const uint8_t *in;
+    size_t at;
+    template <typename T> void field(T &value) {
+        memcpy(&value, in + at, sizeof value);
+        at += sizeof value;
+    }
+};
+struct Counter {
+    size_t at;
+    template <typename T> void field(const T &) { at += sizeof(T); }
+};
 
-void core_fields(Fields &f, LibretroState &s) {
-    FingerState &g = s.finger;
+template <typename F, typename S> void core_fields(F &f, S &s) {
+    auto &g = s.finger;
     f.field(g.virt.fx), f.field(g.virt.fy), f.field(g.virt.held_frames), f.field(g.pad_shown), f.field(g.start_down);
     f.field(g.pointer_x), f.field(g.pointer_y);
     f.field(s.ended);
-    AudioMixer &m = s.mixer;
-    for (Voice &v : m.voices) {
+    auto &m = s.mixer;
+    for (auto &v : m.voices) {
         f.field(v.effect), f.field(v.pos), f.field(v.length), f.field(v.order), f.field(v.first);
         f.field(v.layers), f.field(v.last);
-        for (LayerState &l : v.state)
+        for (auto &l : v.state)
             f.field(l.phase), f.field(l.filtered), f.field(l.lfsr), f.field(l.noise), f.field(l.control_end),
                 f.field(l.pitch), f.field(l.pitch_step), f.field(l.filter), f.field(l.filter_step);
     }
@@ -45,10 +55,12 @@ void core_fields(Fields &f, LibretroState &s) {
 }
 
 size_t core_part_size(void) {
-    static LibretroState scratch;
-    Fields f{nullptr, nullptr, 0};
-    core_fields(f, scratch);
-    return f.at;
+    static const size_t size = [] {
+        Counter f{0};
+        core_fields(f, g_state);
+        return f.at;
+    }();
+    return size;
 }
 
 template <typename T> T get(const uint8_t *p) {
@@ -76,8 +88,8 @@ int32_t save_state_write(uint8_t *buffer, size_t size) {
     if (!game_snapshot_save(buffer + kHeader, game))
         return 0;
     uint8_t *part = buffer + kHeader + game;
-    Fields f{part, nullptr, 0};
-    core_fields(f, g_state);
+    Writer f{part, 0};
+    core_fields(f, std::as_const(g_state));
     const uint64_t sum = state_checksum(0, part, core);
     memcpy(buffer + 20, &sum, sizeof sum);
     return 1;
@@ -109,7 +121,7 @@ int32_t save_state_read(const uint8_t *buffer, size_t size) {
     if (get<uint64_t>(buffer + 20) != state_checksum(0, part, core))
         return refuse("damaged (its checksum does not match)");
     LibretroState restored = g_state;
-    Fields f{nullptr, part, 0};
+    Reader f{part, 0};
     core_fields(f, restored);
     if (!finger_valid(restored.finger) || (restored.ended != 0 && restored.ended != 1) ||
         !audio_valid(&restored.mixer)) {

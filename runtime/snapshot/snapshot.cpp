@@ -52,7 +52,7 @@ size_t payload_size(void) {
 
 // The format version and each saved entry's name, size and kind: another
 // layout of the state gives another fingerprint.
-uint64_t layout_fingerprint(void) {
+uint64_t fingerprint_of_layout(void) {
     uint8_t version[4];
     put_u32(version, FORMAT_VERSION);
     uint64_t h = fnv1a(RT_HASH_BASIS, version, sizeof version);
@@ -69,11 +69,24 @@ uint64_t layout_fingerprint(void) {
     return h;
 }
 
+// The same for every snapshot of this build: worked out once.
+uint64_t layout_fingerprint(void) {
+    static const uint64_t fingerprint = fingerprint_of_layout();
+    return fingerprint;
+}
+
 uint64_t checksum(const uint8_t *buffer, size_t size) {
     return state_checksum(state_checksum(0, buffer, CHECKSUM_AT), buffer + HEADER_SIZE, size - HEADER_SIZE);
 }
 
-uint64_t demo_hash(void) { return state_checksum(0, g_core.demo, g_core.demo ? (size_t)g_core.demo_size : 0); }
+// The demo data's checksum, once for each demo the front end sets.
+uint64_t demo_hash(void) {
+    if (!g_core.demo_hashed) {
+        g_core.demo_hash = state_checksum(0, g_core.demo, g_core.demo ? (size_t)g_core.demo_size : 0);
+        g_core.demo_hashed = 1;
+    }
+    return g_core.demo_hash;
+}
 
 // The demo pointer: where it points into the host's data slot 0, and which
 // data that slot held, so that a load re-points it only into the same data.

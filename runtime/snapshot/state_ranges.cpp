@@ -3,8 +3,6 @@
 // before it is loaded, since the game trusts these values as table indices, counters and places.
 #include "runtime/snapshot/state_ranges.h"
 
-#include <algorithm>
-#include <memory>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -16,6 +14,7 @@
 #include "game/state/state.h"
 #include "runtime/common/message.h"
 #include "runtime/core/core_state.h"
+#include "runtime/snapshot/sprite_range.h"
 
 namespace {
 
@@ -105,7 +104,16 @@ private:
 // A place kept twice, in pixels and in 1/256 pixels: the pixel is the fine place's whole part.
 Range fine_place(int32_t pixel) { return {(int64_t)pixel * 256, (int64_t)pixel * 256 + 255}; }
 
-// A free slot is written whole before it is used again, so only its flag matters.
+// A free slot is written whole before it is used again, so only its flag matters: each slot's flag
+// (its first word) is read alone, and only a slot in use is read whole and checked.
+template <typename G, typename T, size_t N, typename Check>
+void check_live(const Checker &c, const SavedGlobal<G> &saved, const T (&pool)[N], int32_t T::*flag, Check check) {
+    for (int32_t i = 0; i < (int32_t)N && c.ok(); i++) {
+        if (saved.get(pool[i].*flag) != 0)
+            check(i, saved.get(pool[i]));
+    }
+}
+
 void check_actor(Checker &c, const char *pool, int32_t slot, const Actor &a, const ActorRanges *kinds, int32_t count) {
     c.check(pool, slot, "active", a.active, FLAG);
     if (a.active == 0)
@@ -142,70 +150,62 @@ void check_particle(Checker &c, int32_t slot, const Particle &q) {
     c.check("particles", slot, "vy", q.vy, {-1023, 1023});
 }
 
-void check_battle(Checker &c, const BattleBlock &b) {
-    c.check("level", b.level, {0, 15});
-    c.check("ship_x", b.ship_x, {0, SHIP_MAX_X});
+void check_battle(Checker &c, const SavedGlobal<BattleBlock> &saved) {
+    const BattleBlock &b = g_battle; // the members' places: their values are read from the payload
+    c.check("level", saved.get(b.level), {0, 15});
+    c.check("ship_x", saved.get(b.ship_x), {0, SHIP_MAX_X});
     // 91 as a battle starts, bobbing two pixels down and back; 0 before the first battle.
-    c.check("ship_y", b.ship_y, {0, 93});
-    c.check("ship_dir", b.ship_dir, FLAG);
-    c.check("bob", b.bob, {0, 31});
-    c.check("touch_held", b.touch_held, FLAG);
+    c.check("ship_y", saved.get(b.ship_y), {0, 93});
+    c.check("ship_dir", saved.get(b.ship_dir), FLAG);
+    c.check("bob", saved.get(b.bob), {0, 31});
+    c.check("touch_held", saved.get(b.touch_held), FLAG);
     // The death sequence's frames: the game leaves the battle at 182.
-    c.check("death", b.death, {0, 182});
-    c.check("particle_next", b.particle_next, {0, PARTICLE_SLOTS - 1});
-    c.check("charge_next", b.charge_next, {0, CHARGE_SLOTS - 1});
-    c.check("shot_next", b.shot_next, {0, SHOT_SLOTS - 1});
-    c.check("enemy_next", b.enemy_next, {0, ENEMY_SLOTS - 1});
-    c.check("explosion_next", b.explosion_next, {0, EXPLOSION_SLOTS - 1});
+    c.check("death", saved.get(b.death), {0, 182});
+    c.check("particle_next", saved.get(b.particle_next), {0, PARTICLE_SLOTS - 1});
+    c.check("charge_next", saved.get(b.charge_next), {0, CHARGE_SLOTS - 1});
+    c.check("shot_next", saved.get(b.shot_next), {0, SHOT_SLOTS - 1});
+    c.check("enemy_next", saved.get(b.enemy_next), {0, ENEMY_SLOTS - 1});
+    c.check("explosion_next", saved.get(b.explosion_next), {0, EXPLOSION_SLOTS - 1});
     // frame, level_timer, hits, misses and slide_x wrap in long battles: any value.
-    for (int32_t i = 0; i < PARTICLE_SLOTS && c.ok(); i++) {
-        check_particle(c, i, b.particles[i]);
+    check_live(c, saved, b.particles, &Particle::life, [&](int32_t i, const Particle &q) {
+        check_particle(c, i, q);
         // A live particle is marked in the bitmap the frame walks; a marked free one is let go
         // on the next walk.
-        const uint64_t word = b.particle_live[i / 64];
-        c.require(
-            b.particles[i].life == 0 || (word >> (i % 64) & 1) != 0, "particle_live", i / 64, "bits", (int64_t)word);
-    }
-    for (int32_t i = 0; i < CHARGE_SLOTS && c.ok(); i++) {
-        const Charge &k = b.charges[i];
+        const uint64_t word = saved.get(b.particle_live[i / 64]);
+        c.require((word >> (i % 64) & 1) != 0, "particle_live", i / 64, "bits", (int64_t)word);
+    });
+    check_live(c, saved, b.charges, &Charge::active, [&](int32_t i, const Charge &k) {
         c.check("charges", i, "active", k.active, FLAG);
-        if (k.active != 0) {
-            // Dropped under the ship, sunk until it bursts on the floor.
-            c.check("charges", i, "x", k.x, {0, RT_SCREEN_W});
-            c.check("charges", i, "y", k.y, {0, SEA_FLOOR_Y + CHARGE_SINK});
-        }
-    }
-    for (int32_t i = 0; i < SHOT_SLOTS && c.ok(); i++)
-        check_actor(c, "shots", i, b.shots[i], SHOT_RANGES, SHOT_TYPES);
-    for (int32_t i = 0; i < ENEMY_SLOTS && c.ok(); i++)
-        check_actor(c, "enemies", i, b.enemies[i], ENEMY_RANGES, ENEMY_TYPES);
-    for (int32_t i = 0; i < EXPLOSION_SLOTS && c.ok(); i++) {
-        const Explosion &e = b.explosions[i];
+        // Dropped under the ship, sunk until it bursts on the floor.
+        c.check("charges", i, "x", k.x, {0, RT_SCREEN_W});
+        c.check("charges", i, "y", k.y, {0, SEA_FLOOR_Y + CHARGE_SINK});
+    });
+    check_live(c, saved, b.shots, &Actor::active, [&](int32_t i, const Actor &a) {
+        check_actor(c, "shots", i, a, SHOT_RANGES, SHOT_TYPES);
+    });
+    check_live(c, saved, b.enemies, &Actor::active, [&](int32_t i, const Actor &a) {
+        check_actor(c, "enemies", i, a, ENEMY_RANGES, ENEMY_TYPES);
+    });
+    check_live(c, saved, b.explosions, &Explosion::age, [&](int32_t i, const Explosion &e) {
         // Ages 1 to 44; 0 is a free slot.
         c.check("explosions", i, "age", e.age, {0, 44});
-        if (e.age != 0) {
-            c.check("explosions", i, "x", e.x, BLAST_X);
-            c.check("explosions", i, "y", e.y, BLAST_Y);
-        }
-    }
+        c.check("explosions", i, "x", e.x, BLAST_X);
+        c.check("explosions", i, "y", e.y, BLAST_Y);
+    });
 }
 
 // The title's bubbles live 87 frames, growing to a radius of 8 and shrinking back, in one of 8
 // colours, rising 300/256 pixels a frame from a place on the screen and swaying 2 pixels a frame.
 void check_bubbles(Checker &c, const Payload &p) {
     c.check("bubble_next", p.get(&g_bubble_next), {0, BUBBLE_SLOTS - 1});
-    for (int32_t i = 0; i < BUBBLE_SLOTS && c.ok(); i++) {
-        Bubble b{};
-        p.copy(&g_bubbles[i], &b, sizeof b);
+    check_live(c, SavedGlobal(p, g_bubbles), g_bubbles, &Bubble::age, [&c](int32_t i, const Bubble &b) {
         c.check("bubbles", i, "age", b.age, {0, 88});
-        if (b.age == 0)
-            continue;
         c.check("bubbles", i, "radius", b.radius, {0, 8});
         c.check("bubbles", i, "color", b.color, {56, 63});
         c.check("bubbles", i, "phase", b.phase, {0, 627});
         c.check("bubbles", i, "fx", b.fx, {-256 * 256, 512 * 256});
         c.check("bubbles", i, "fy", b.fy, {-256 * 256, RT_SCREEN_H * 256});
-    }
+    });
 }
 
 // A screen's saved reading of the panel: pressed or not as the host reports it; its place and
@@ -222,23 +222,16 @@ void check_core(Checker &c, const Payload &p) {
     c.check("ended", p.get(&g_core.ended), FLAG);
     c.check("paused", p.get(&g_core.paused), FLAG);
     // Each sprite pixel is empty or one of the palette's 256 colours. Save states are loaded every
-    // frame, so the layer is read in place and tested whole by its lowest and highest pixel: two
-    // independent vector minimum and maximum chains; only a layer out of range is searched.
+    // frame, so the layer is read in place, tested whole by a vector pass, and searched for the
+    // first pixel out of range only when it fails.
     const uint8_t *raw = p.bytes_of(g_core.sprites, sizeof g_core.sprites);
-    if (!raw)
+    if (!raw || sprite_layer_in_range(raw))
         return;
     const auto pixel = [raw](int32_t i) {
         int16_t v;
         memcpy(&v, raw + i * sizeof v, sizeof v);
         return v;
     };
-    int16_t lowest = 0, highest = 0;
-    for (int32_t i = 0; i < RT_PIXELS; i++) {
-        lowest = std::min(lowest, pixel(i));
-        highest = std::max(highest, pixel(i));
-    }
-    if (lowest >= RT_SPRITE_EMPTY && highest <= 255)
-        return;
     int32_t i = 0;
     while (pixel(i) >= RT_SPRITE_EMPTY && pixel(i) <= 255)
         i++;
@@ -265,10 +258,7 @@ bool check_state_ranges(const Payload &p, char *error, size_t error_size) {
     for (const auto &t : touches)
         check_touch(c, t.name, p, t.saved);
     check_bubbles(c, p);
-    // The battle block is large: read once, off the stack.
-    const auto battle = std::make_unique<BattleBlock>();
-    p.copy(&g_battle, battle.get(), sizeof *battle);
-    check_battle(c, *battle);
+    check_battle(c, SavedGlobal(p, g_battle));
     check_core(c, p);
     // The score, the high score, the settings and the ranking are any values SCORE.DAT and
     // CONFIG.DAT can hold; the game shows them as they are. The demo position is checked with

@@ -60,6 +60,8 @@ const StateEntry STATE_TABLE[] = {
     CORE_STATE(palette, STATE_WIRING),
     CORE_STATE(demo, STATE_WIRING),
     CORE_STATE(demo_size, STATE_WIRING),
+    CORE_STATE(demo_hashed, STATE_WIRING), // follows the demo data
+    CORE_STATE(demo_hash, STATE_WIRING),
     CORE_STATE(sound, STATE_WIRING),
     CORE_STATE(muted, STATE_SAVED),
     CORE_STATE(panel_pressed, STATE_SAVED),

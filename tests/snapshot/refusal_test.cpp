@@ -177,6 +177,22 @@ TEST_F(SnapshotRefusalTest, OtherDemoDataIsRefusedButAGameWithoutDemoLoadsAnywhe
     EXPECT_EQ(g_demo, nullptr);
 }
 
+// The demo data's checksum is worked out once for each demo the front end sets: new data set into
+// the same buffer is still told from the old.
+TEST_F(SnapshotRefusalTest, NewDemoDataInTheSameBufferIsOtherDemoData) {
+    char error[200];
+    demo_[400] ^= 1;
+    rt_set_demo((const uint8_t *)demo_.data(), (int32_t)(demo_.size() * 2));
+    const std::vector<uint8_t> before = snapshot();
+    EXPECT_EQ(game_snapshot_load(saved_.data(), saved_.size(), error, sizeof error), 0);
+    EXPECT_NE(std::string(error).find("other demo data"), std::string::npos) << error;
+    EXPECT_EQ(snapshot_difference(snapshot(), before), "");
+
+    demo_[400] ^= 1;
+    rt_set_demo((const uint8_t *)demo_.data(), (int32_t)(demo_.size() * 2));
+    EXPECT_EQ(game_snapshot_load(saved_.data(), saved_.size(), error, sizeof error), 1) << error;
+}
+
 TEST_F(SnapshotRefusalTest, ShortErrorBuffersAreCutAndEnded) {
     std::vector<uint8_t> bad(saved_.begin(), saved_.begin() + 40);
     char error[8];
