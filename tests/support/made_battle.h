@@ -9,3 +9,6 @@
 // really ended with.
 Replay made_battle(uint64_t seed);
 std::vector<uint8_t> made_battle_bytes(uint64_t seed);
+// A battle of at least the given frames, the ship kept alive by going back and steering another
+// way, then played on until it is lost: a long battle at the highest levels.
+Replay made_long_battle(uint64_t seed, size_t frames);
