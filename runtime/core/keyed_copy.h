@@ -41,33 +41,54 @@ extern const KeyedCopy kWasmCopy;
 // The set in use: the fastest the processor has, unless rt_set_copy_path chose another.
 const KeyedCopy &keyed_copy(void);
 
-// Drives a kernel over every row: steps of K::WIDE pixels with a last step that overlaps the one
-// before, rows narrower than that in one step of K::HALF or two overlapping ones, and rows narrower still
-// pixel by pixel. Overlap is harmless because a keyed copy puts the same value on a pixel however
-// often it runs there. The caller flattens this into a function of its instruction set.
-template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const Copy &c, const K &k) {
-    for (int64_t j = 0; j < c.h; j++) {
-        const uint8_t *s = c.src + j * RT_SHEET_SIZE;
-        Pixel *d = layer + c.dst + j * RT_SCREEN_W;
-        const int64_t w = c.w;
-        if (w >= K::WIDE) {
-            int64_t i = 0;
-            for (; i + K::WIDE <= w; i += K::WIDE) {
-                k.wide(d + i, s + i);
-            }
-            if (i < w) {
-                k.wide(d + w - K::WIDE, s + w - K::WIDE);
-            }
-        } else if (w >= K::HALF) {
-            k.half(d, s);
-            if (w > K::HALF) {
-                k.half(d + w - K::HALF, s + w - K::HALF);
-            }
+// One row of w pixels: whole steps of K::WIDE, then one of K::HALF where it fits, then a last
+// half step overlapping the one before. Rows narrower than K::HALF go to the kernel's Narrower
+// (one with smaller steps) where it has one, else pixel by pixel. Overlap is harmless because a
+// keyed copy puts the same value on a pixel however often it runs there.
+template <typename Pixel, typename K> inline void keyed_row(Pixel *d, const uint8_t *s, int64_t w, const K &k) {
+    if (w < K::HALF) {
+        if constexpr (requires { typename K::Narrower; }) {
+            keyed_row(d, s, w, k.narrower());
         } else {
             for (int64_t i = 0; i < w; i++) {
                 k.one(d + i, s + i);
             }
         }
+        return;
+    }
+    int64_t i = 0;
+    for (; i + K::WIDE <= w; i += K::WIDE) {
+        k.wide(d + i, s + i);
+    }
+    if (i + K::HALF <= w) {
+        k.half(d + i, s + i);
+        i += K::HALF;
+    }
+    if (i < w) {
+        k.half(d + w - K::HALF, s + w - K::HALF);
+    }
+}
+
+// Every row of a copy, Fixed pixels wide (0: c.w), the copy's fields held in registers.
+template <int64_t Fixed, typename Pixel, typename K>
+inline void keyed_rows_of(Pixel *layer, const Copy &c, const K &k) {
+    const int64_t w = Fixed ? Fixed : c.w;
+    const uint8_t *s = c.src;
+    Pixel *d = layer + c.dst;
+    for (int64_t h = c.h; h > 0; h--, s += RT_SHEET_SIZE, d += RT_SCREEN_W) {
+        keyed_row(d, s, w, k);
+    }
+}
+
+// Drives a kernel over every row. The widths most of the game's sprites have (8, 16 and the 48 of
+// an explosion) get loops of their own, their steps laid out at compile time. The caller flattens
+// this into a function of its instruction set.
+template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const Copy &c, const K &k) {
+    switch (c.w) {
+    case 8: keyed_rows_of<8>(layer, c, k); break;
+    case 16: keyed_rows_of<16>(layer, c, k); break;
+    case 48: keyed_rows_of<48>(layer, c, k); break;
+    default: keyed_rows_of<0>(layer, c, k); break;
     }
 }
 

@@ -144,59 +144,56 @@ struct Avx2Bytes : BytePixel {
 
 #undef AVX2
 
-// AVX-512 (byte and word instructions on 128 and 256-bit vectors): a masked load and a masked
-// store per step, so a row of any width takes whole steps with no overlap and no narrow rows.
+// AVX-512 (byte and word instructions): thirty-two sprite pixels or sixty-four background bytes a
+// step, blended in registers and stored whole (this set's masked stores are slow on some
+// processors); rows narrower than a step go to the AVX2 kernels.
 #define AVX512 gnu::target("avx512bw,avx512vl,avx2")
 
-[[AVX512]] inline __mmask16 first16(int64_t n) { return n >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << n) - 1); }
-[[AVX512]] inline __mmask32 first32(int64_t n) { return n >= 32 ? 0xFFFFFFFFu : static_cast<__mmask32>((1u << n) - 1); }
-
-// One masked step of a row: up to sixteen sheet bytes as sprite pixels or as the mask's colour, or
-// up to thirty-two onto background bytes; left is what remains of the row.
-struct Avx512Sprite {
-    static constexpr int64_t STEP = 16;
-    [[AVX512]] void operator()(int16_t *d, const uint8_t *s, int64_t left) const {
-        const __mmask16 in = first16(left);
-        const __m128i v = _mm_maskz_loadu_epi8(in, s);
-        _mm256_mask_storeu_epi16(d, _mm_mask_test_epi8_mask(in, v, v), _mm256_cvtepu8_epi16(v));
-    }
-};
-struct Avx512Masked {
-    static constexpr int64_t STEP = 16;
-    __m256i colour;
-    [[AVX512]] void operator()(int16_t *d, const uint8_t *s, int64_t left) const {
-        const __mmask16 in = first16(left);
-        const __m128i v = _mm_maskz_loadu_epi8(in, s);
-        _mm256_mask_storeu_epi16(d, _mm_mask_test_epi8_mask(in, v, v), colour);
-    }
-};
-struct Avx512Bytes {
-    static constexpr int64_t STEP = 32;
-    [[AVX512]] void operator()(uint8_t *d, const uint8_t *s, int64_t left) const {
-        const __mmask32 in = first32(left);
-        const __m256i v = _mm256_maskz_loadu_epi8(in, s);
-        _mm256_mask_storeu_epi8(d, _mm256_mask_test_epi8_mask(in, v, v), v);
-    }
-};
-
-template <typename Pixel, typename Step>
-[[AVX512]] inline void avx512_rows(Pixel *layer, const Copy &c, const Step &step) {
-    for (int64_t j = 0; j < c.h; j++) {
-        const uint8_t *s = c.src + j * RT_SHEET_SIZE;
-        Pixel *d = layer + c.dst + j * RT_SCREEN_W;
-        for (int64_t i = 0; i < c.w; i += Step::STEP) {
-            step(d + i, s + i, c.w - i);
-        }
-    }
+[[AVX512]] inline __m512i sheet32(const uint8_t *s) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s)));
 }
 
-[[gnu::flatten, AVX512]] void avx512_sprite(int16_t *layer, const Copy &c) { avx512_rows(layer, c, Avx512Sprite{}); }
+struct Avx512Sprite : SpritePixel {
+    static constexpr int64_t WIDE = 32, HALF = 16;
+    using Narrower = Avx2Sprite;
+    Avx2Sprite narrower() const { return {}; }
+    [[AVX512]] void wide(int16_t *d, const uint8_t *s) const {
+        const __m512i v = sheet32(s);
+        _mm512_storeu_si512(d, _mm512_mask_mov_epi16(_mm512_loadu_si512(d), _mm512_test_epi16_mask(v, v), v));
+    }
+    [[AVX512]] void half(int16_t *d, const uint8_t *s) const { narrower().wide(d, s); }
+};
+
+struct Avx512Masked : MaskedPixel {
+    static constexpr int64_t WIDE = 32, HALF = 16;
+    using Narrower = Avx2Masked;
+    Avx2Masked narrower() const { return {{m}}; }
+    [[AVX512]] void wide(int16_t *d, const uint8_t *s) const {
+        const __m512i v = sheet32(s);
+        const __m512i colour = _mm512_set1_epi16(m);
+        _mm512_storeu_si512(d, _mm512_mask_mov_epi16(_mm512_loadu_si512(d), _mm512_test_epi16_mask(v, v), colour));
+    }
+    [[AVX512]] void half(int16_t *d, const uint8_t *s) const { narrower().wide(d, s); }
+};
+
+struct Avx512Bytes : BytePixel {
+    static constexpr int64_t WIDE = 64, HALF = 32;
+    using Narrower = Avx2Bytes;
+    Avx2Bytes narrower() const { return {}; }
+    [[AVX512]] void wide(uint8_t *d, const uint8_t *s) const {
+        const __m512i v = _mm512_loadu_si512(s);
+        _mm512_storeu_si512(d, _mm512_mask_mov_epi8(_mm512_loadu_si512(d), _mm512_test_epi8_mask(v, v), v));
+    }
+    [[AVX512]] void half(uint8_t *d, const uint8_t *s) const { narrower().wide(d, s); }
+};
+
+[[gnu::flatten, AVX512]] void avx512_sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, Avx512Sprite{}); }
 
 [[gnu::flatten, AVX512]] void avx512_masked(int16_t *layer, const Copy &c, uint8_t m) {
-    avx512_rows(layer, c, Avx512Masked{_mm256_set1_epi16(m)});
+    keyed_rows(layer, c, Avx512Masked{{m}});
 }
 
-[[gnu::flatten, AVX512]] void avx512_bytes(uint8_t *layer, const Copy &c) { avx512_rows(layer, c, Avx512Bytes{}); }
+[[gnu::flatten, AVX512]] void avx512_bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, Avx512Bytes{}); }
 
 // Thirty-two shown pixels a step: the sprite pixels truncated to bytes where drawn, over the background.
 [[AVX512]] void avx512_shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {
