@@ -45,16 +45,17 @@ RtCopyPath best_path(void) {
 }
 
 RtCopyPath g_path = RT_COPY_PATH_COUNT; // chosen on first use
-const KeyedCopy *g_copy = nullptr;
 
 } // namespace
+
+const KeyedCopy *g_keyed_copy = nullptr;
 
 int32_t rt_copy_path_supported(RtCopyPath path) { return built(path) && processor_has(path); }
 
 RtCopyPath rt_copy_path(void) {
-    if (!g_copy) {
+    if (!g_keyed_copy) {
         g_path = best_path();
-        g_copy = built(g_path);
+        g_keyed_copy = built(g_path);
     }
     return g_path;
 }
@@ -64,7 +65,7 @@ int32_t rt_set_copy_path(RtCopyPath path) {
         return 0;
     }
     g_path = path;
-    g_copy = built(path);
+    g_keyed_copy = built(path);
     return 1;
 }
 
@@ -79,9 +80,7 @@ const char *rt_copy_path_name(RtCopyPath path) {
     }
 }
 
-const KeyedCopy &keyed_copy(void) {
-    if (!g_copy) {
-        rt_copy_path();
-    }
-    return *g_copy;
+const KeyedCopy &keyed_copy_chosen(void) {
+    rt_copy_path();
+    return *g_keyed_copy;
 }

@@ -10,16 +10,20 @@ struct TouchReading {
     int32_t pressed, x, y, dx, dy;
 };
 
-// The columns of one sprite-layer row drawn on since it was last emptied; lo > hi when none.
+// The columns of one band of sprite-layer rows drawn on since it was last emptied; lo > hi when
+// none. A band of rows costs a copy one note where a row each would cost it one a row; emptying a
+// band's span on rows nothing was drawn on is harmless.
 struct DrawnSpan {
     int16_t lo, hi;
 };
+constexpr int32_t RT_DRAWN_BAND = 8; // rows to a band
+static_assert(RT_SCREEN_H % RT_DRAWN_BAND == 0);
 
 // Every member is listed in runtime/snapshot/state_table.cpp, as saved or as wiring.
 struct CoreState {
     uint8_t background[RT_PIXELS];
     int16_t sprites[RT_PIXELS];
-    DrawnSpan drawn[RT_SCREEN_H]; // what the next frame must empty: only what was drawn
+    DrawnSpan drawn[RT_SCREEN_H / RT_DRAWN_BAND]; // what the next frame must empty: only what was drawn
     uint8_t sheets[RT_SHEETS][RT_SHEET_SIZE * RT_SHEET_SIZE];
     uint8_t palette[256 * 3];
 
@@ -79,8 +83,8 @@ inline bool core_quiet(void) { return g_core.output_off > g_core.recording; }
 // Notes that the sprite layer's rows y0 to y1, columns x0 to x1 (on the screen, all included) may
 // have been drawn on, so the next frame empties them.
 inline void core_mark_drawn(int64_t y0, int64_t y1, int64_t x0, int64_t x1) {
-    for (int64_t y = y0; y <= y1; y++) {
-        DrawnSpan &d = g_core.drawn[y];
+    for (int64_t b = y0 / RT_DRAWN_BAND; b <= y1 / RT_DRAWN_BAND; b++) {
+        DrawnSpan &d = g_core.drawn[b];
         d.lo = static_cast<int16_t>(x0 < d.lo ? x0 : d.lo);
         d.hi = static_cast<int16_t>(x1 > d.hi ? x1 : d.hi);
     }

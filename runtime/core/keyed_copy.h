@@ -38,8 +38,11 @@ extern const KeyedCopy kSse2Copy, kAvx2Copy, kAvx512Copy;
 extern const KeyedCopy kWasmCopy;
 #endif
 
-// The set in use: the fastest the processor has, unless rt_set_copy_path chose another.
-const KeyedCopy &keyed_copy(void);
+// The set in use: the fastest the processor has, unless rt_set_copy_path chose another; null
+// until first use chooses it.
+extern const KeyedCopy *g_keyed_copy;
+const KeyedCopy &keyed_copy_chosen(void);
+inline const KeyedCopy &keyed_copy(void) { return g_keyed_copy ? *g_keyed_copy : keyed_copy_chosen(); }
 
 // One row of w pixels: whole steps of K::WIDE, then one of K::HALF where it fits, then a last
 // half step overlapping the one before. Rows narrower than K::HALF go to the kernel's Narrower
@@ -57,6 +60,7 @@ template <typename Pixel, typename K> inline void keyed_row(Pixel *d, const uint
         return;
     }
     int64_t i = 0;
+#pragma GCC unroll 4
     for (; i + K::WIDE <= w; i += K::WIDE) {
         k.wide(d + i, s + i);
     }

@@ -9,10 +9,14 @@ namespace {
 // on since the last emptying are filled: most frames draw on a small part of the layer.
 static_assert(RT_SPRITE_EMPTY == -1);
 void clear_sprites(void) {
-    for (int32_t y = 0; y < RT_SCREEN_H; y++) {
-        DrawnSpan &d = g_core.drawn[y];
+    for (int32_t b = 0; b < RT_SCREEN_H / RT_DRAWN_BAND; b++) {
+        DrawnSpan &d = g_core.drawn[b];
         if (d.lo <= d.hi) {
-            std::memset(g_core.sprites + y * RT_SCREEN_W + d.lo, 0xFF, (d.hi - d.lo + 1) * sizeof(int16_t));
+            int16_t *row = g_core.sprites + b * RT_DRAWN_BAND * RT_SCREEN_W + d.lo;
+            const size_t bytes = (d.hi - d.lo + 1) * sizeof(int16_t);
+            for (int32_t y = 0; y < RT_DRAWN_BAND; y++, row += RT_SCREEN_W) {
+                std::memset(row, 0xFF, bytes);
+            }
         }
         d = {RT_SCREEN_W, -1};
     }

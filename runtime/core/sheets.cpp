@@ -23,10 +23,16 @@ uint8_t *rt_sheet(int32_t bank) { return bank == 0 || bank == 1 ? g_core.sheets[
 namespace {
 
 // Empty (w or h 0) when nothing of the rectangle lands on both screen and sheet.
-Copy clip_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
-    const uint8_t *sheet = rt_sheet(bank);
-    if (!sheet || w <= 0 || h <= 0) {
+[[gnu::always_inline]] inline Copy clip_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x,
+                                             int32_t y) {
+    if ((bank != 0 && bank != 1) || w <= 0 || h <= 0) {
         return {nullptr, 0, 0, 0};
+    }
+    const uint8_t *sheet = g_core.sheets[bank];
+    // Most copies lie wholly on the screen and on the sheet.
+    if (x >= 0 && y >= 0 && u >= 0 && v >= 0 && w <= RT_SCREEN_W - x && h <= RT_SCREEN_H - y &&
+        w <= RT_SHEET_SIZE - u && h <= RT_SHEET_SIZE - v) [[likely]] {
+        return {sheet + v * RT_SHEET_SIZE + u, int64_t{y} * RT_SCREEN_W + x, w, h};
     }
     // Offsets i into the rectangle with 0 <= x + i < screen and 0 <= u + i < sheet.
     const int64_t i0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{u}});
@@ -49,8 +55,9 @@ template <typename Pixel> void copy_opaque(Pixel *layer, const Copy &c) {
     }
 }
 
-// A copy onto the sprite layer, its rectangle noted as drawn.
-Copy sprite_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+// A copy onto the sprite layer, its rectangle noted as drawn; w is 0 when nothing lands.
+[[gnu::always_inline]] inline Copy sprite_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x,
+                                               int32_t y) {
     const Copy c = clip_copy(bank, u, v, w, h, x, y);
     if (c.w > 0) {
         const int64_t top = c.dst / RT_SCREEN_W, left = c.dst % RT_SCREEN_W;
@@ -63,7 +70,10 @@ Copy sprite_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32
     if (!core_output(RT_OP_PUTSP, bank, u, v, w, h, x, y)) {
         return;
     }
-    keyed_copy().sprite(g_core.sprites, sprite_copy(bank, u, v, w, h, x, y));
+    const Copy c = sprite_copy(bank, u, v, w, h, x, y);
+    if (c.w > 0) {
+        keyed_copy().sprite(g_core.sprites, c);
+    }
 }
 
 } // namespace
@@ -78,7 +88,10 @@ extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_
     if (!core_output(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m)) {
         return;
     }
-    keyed_copy().masked(g_core.sprites, sprite_copy(bank, u, v, w, h, x, y), colour_index(m));
+    const Copy c = sprite_copy(bank, u, v, w, h, x, y);
+    if (c.w > 0) {
+        keyed_copy().masked(g_core.sprites, c, colour_index(m));
+    }
 }
 
 extern "C" void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
@@ -92,5 +105,8 @@ extern "C" void zol_putBG2(int32_t bank, int32_t u, int32_t v, int32_t w, int32_
     if (!core_output(RT_OP_PUTBG2, bank, u, v, w, h, x, y)) {
         return;
     }
-    keyed_copy().bytes(g_core.background, clip_copy(bank, u, v, w, h, x, y));
+    const Copy c = clip_copy(bank, u, v, w, h, x, y);
+    if (c.w > 0) {
+        keyed_copy().bytes(g_core.background, c);
+    }
 }
