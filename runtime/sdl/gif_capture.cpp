@@ -2,6 +2,8 @@
 #include "runtime/sdl/gif_capture.h"
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -32,6 +34,13 @@ int32_t next_capture_path(const char *dir, const struct tm *when, char *path, si
 
 // The encoder: scales each waiting frame and adds it as often as it was shown.
 static void encode(GifCapture *c) {
+#ifdef SCHED_BATCH
+    // A frame handed in must not wake the encoder onto the game thread's core ahead of the game
+    // thread: with the core to itself the encoder would run its whole frame before the hand-over
+    // returns. A batch thread waits for the core's next turn instead.
+    const sched_param batch = {};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
     std::vector<uint8_t> big(SCREEN_PIXELS * CAPTURE_SCALE * CAPTURE_SCALE);
     std::unique_lock<std::mutex> hold(c->lock);
     for (;;) {
@@ -63,7 +72,8 @@ static void encode(GifCapture *c) {
         }
         hold.lock();
         c->head = (c->head + 1) % CAPTURE_QUEUE_FRAMES;
-        --c->count;
+        if (--c->count == 0)
+            c->head = 0;
     }
     hold.unlock();
     char msg[256] = "";
@@ -88,14 +98,12 @@ GifCapture *capture_start(const char *path, const uint8_t *palette_rgb, char *me
 }
 
 int32_t capture_frame(GifCapture *c, const uint8_t *indices) {
-    std::lock_guard<std::mutex> hold(c->lock);
+    std::unique_lock<std::mutex> hold(c->lock);
     if (c->taken >= CAPTURE_MAX_FRAMES || c->stopping)
         return 0;
     ++c->taken;
-    if (c->taken == CAPTURE_MAX_FRAMES) {
+    if (c->taken == CAPTURE_MAX_FRAMES)
         c->stopping = true; // the minute's last frame: the encoder finishes after it
-        c->wake.notify_one();
-    }
     if (c->count == CAPTURE_QUEUE_FRAMES) {
         ++c->repeat[(c->head + c->count - 1) % CAPTURE_QUEUE_FRAMES];
     } else {
@@ -103,9 +111,12 @@ int32_t capture_frame(GifCapture *c, const uint8_t *indices) {
         memcpy(&c->slots[slot * SCREEN_PIXELS], indices, SCREEN_PIXELS);
         c->repeat[slot] = 0;
         ++c->count;
-        c->wake.notify_one();
     }
-    return c->taken < CAPTURE_MAX_FRAMES;
+    const int32_t more = c->taken < CAPTURE_MAX_FRAMES;
+    // Woken with the lock let go, the encoder does not wake only to wait for it.
+    hold.unlock();
+    c->wake.notify_one();
+    return more;
 }
 
 uint32_t capture_frames(const GifCapture *c) {
