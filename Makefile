@@ -60,6 +60,7 @@ soak:
 
 bench: build
 	$(BUILD)/bench/talven_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	if [ -x $(BUILD)/bench/talven-capture-size ]; then $(BUILD)/bench/talven-capture-size; fi
 	$(MAKE) bench-ranking
 
 # The ranking server under wrk on 127.0.0.1, SQLite and a throwaway PostgreSQL, 1 and 4 processes.

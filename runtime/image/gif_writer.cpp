@@ -1,6 +1,7 @@
 // Animated GIF recordings of palette-indexed frames, through giflib.
 #include "runtime/common/message.h"
 #include "runtime/common/output_file.h"
+#include "runtime/image/gif_lzw.h"
 #include "runtime/image/image.h"
 
 #include <errno.h>
@@ -10,10 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
-// A frame is held back until the next one arrives, so that a run of identical
-// frames becomes one image with the summed delay, and each image stores only
-// the rectangle that changed since the picture before it, its unchanged pixels
-// see-through: long runs of one index, which the compression packs tightly.
+// A frame is held back until the next one arrives, so that a run of identical frames becomes one
+// image with the summed delay. Each image stores only the rectangle that changed since the picture
+// before it, in a colour table of its own that holds only the colours it draws, so that its codes
+// start as narrow as they can; its unchanged pixels are see-through, or the colour they already
+// show where that carries on a run: long runs of few codes, which the compression packs tightly.
 struct ImageGif {
     OutputFile out;              // the temporary file beside the target
     GifFileType *file = nullptr; // giflib writing into it through a descriptor of its own
@@ -23,14 +25,13 @@ struct ImageGif {
     std::vector<uint8_t> shown;  // the picture as the viewer has it after the pending image
     std::vector<uint8_t> before; // and before it
     bool pending = false;
+    bool pending_redraw = false; // the pending image covers its rectangle whole, none of it see-through
     int32_t px = 0, py = 0, pw = 0, ph = 0;
     int32_t pending_delay = 0;
-    bool pending_local = false;
-    int32_t pending_clear = NO_TRANSPARENT_COLOR; // the see-through index of the pending image
-    int32_t last_clear = NO_TRANSPARENT_COLOR;
-    uint8_t pending_palette[IMAGE_PALETTE_BYTES];
-    uint8_t current_palette[IMAGE_PALETTE_BYTES];
-    std::vector<uint8_t> pending_pixels; // pw * ph indices
+    uint8_t current_palette[IMAGE_PALETTE_BYTES]; // the pending image's palette
+    uint8_t same_colour[256];                     // each index's lowest index of the same colour in it
+    std::vector<uint8_t> want, alt;               // the pending image's codes, each pixel's two
+    std::vector<uint8_t> packed, other;           // and compressed, in two tables to keep the smaller
 };
 
 // A frame's delay is a 16-bit count of hundredths of a second (about 11 minutes).
@@ -45,14 +46,15 @@ static void drop_image_map(GifFileType *file) {
     file->Image.ColorMap = nullptr;
 }
 
-static ColorMapObject *make_map(const uint8_t *rgb) {
-    ColorMapObject *map = GifMakeMapObject(256, nullptr);
+// A colour table of 2^bits entries: the palette's colours at the given indices, the rest black.
+static ColorMapObject *make_map(const uint8_t *rgb, const uint8_t *indices, int32_t count, int32_t bits) {
+    ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
     if (!map)
         return nullptr;
-    for (int i = 0; i < 256; i++) {
-        map->Colors[i].Red = rgb[i * 3];
-        map->Colors[i].Green = rgb[i * 3 + 1];
-        map->Colors[i].Blue = rgb[i * 3 + 2];
+    for (int32_t i = 0; i < count; i++) {
+        map->Colors[i].Red = rgb[indices[i] * 3];
+        map->Colors[i].Green = rgb[indices[i] * 3 + 1];
+        map->Colors[i].Blue = rgb[indices[i] * 3 + 2];
     }
     return map;
 }
@@ -62,56 +64,155 @@ static int32_t gif_error(GifFileType *file, char *msg, size_t n, const char *wha
     return fail(msg, n, "gif: %s: %s", what, why ? why : "unknown error");
 }
 
-// Turns the pending image's pixels that the picture before already had into an index none of its
-// changed pixels uses, and returns that index; with every index in use, none (-1) and no change.
-// The index the last image took is kept while it stays free, so that images look alike.
-static int32_t see_through(ImageGif *gif, const std::vector<uint8_t> &before) {
-    bool used[256] = {};
+// Indices of one colour draw alike, so each is written as the lowest index of its colour.
+static void find_same_colours(ImageGif *gif) {
+    const uint8_t *rgb = gif->current_palette;
+    for (int32_t i = 0; i < 256; i++) {
+        int32_t j = 0;
+        while (memcmp(&rgb[j * 3], &rgb[i * 3], 3) != 0)
+            j++;
+        gif->same_colour[i] = (uint8_t)j;
+    }
+}
+
+// The pending image's colour codes: code[index] for each colour it may draw (NO_CODE for the rest)
+// and its see-through code, if any. Either its own table of only the colours its changed pixels
+// draw, the see-through code after them, or the file's table whole.
+constexpr int32_t NO_CODE = -1;
+struct ImageCodes {
+    int32_t code[256];
+    bool own = true;      // a table of its own, or the file's
+    uint8_t colours[256]; // the index each code of its own table stands for
+    int32_t count = 0;    // colours in its own table, the see-through one not counted
+    int32_t clear = NO_TRANSPARENT_COLOR;
+    int32_t bits = 1; // the table holds 2^bits codes
+};
+
+// Whether the pending image's pixel at (x, y) of the picture shows what the picture before did.
+static bool unchanged(const ImageGif *gif, size_t at) {
+    return gif->same_colour[gif->shown[at]] == gif->same_colour[gif->before[at]];
+}
+
+// The colours the pending image must draw; false when it can have no see-through pixels.
+static bool colours_drawn(const ImageGif *gif, bool used[256]) {
+    bool see_through = !gif->pending_redraw;
+    for (int32_t pass = 0; pass < 2; pass++) {
+        memset(used, 0, 256);
+        for (int32_t y = 0; y < gif->ph; y++) {
+            const size_t row = (size_t)(gif->py + y) * gif->w + gif->px;
+            for (int32_t x = 0; x < gif->pw; x++)
+                if (!see_through || !unchanged(gif, row + x))
+                    used[gif->same_colour[gif->shown[row + x]]] = true;
+        }
+        int32_t count = 0;
+        for (int32_t i = 0; i < 256; i++)
+            count += used[i];
+        // Every colour drawn and one more for see-through would not fit: the rectangle goes whole.
+        if (!see_through || count < 256)
+            break;
+        see_through = false;
+    }
+    return see_through;
+}
+
+static void own_table(const bool used[256], bool see_through, ImageCodes *c) {
+    for (int32_t i = 0; i < 256; i++) {
+        c->code[i] = used[i] ? c->count : NO_CODE;
+        if (used[i])
+            c->colours[c->count++] = (uint8_t)i;
+    }
+    if (see_through)
+        c->clear = c->count;
+    const int32_t codes = c->count + see_through;
+    while ((1 << c->bits) < codes)
+        c->bits++;
+}
+
+static void file_table(const bool used[256], bool see_through, ImageCodes *c) {
+    c->own = false;
+    for (int32_t i = 0; i < 256; i++) {
+        c->code[i] = i;
+        if (see_through && c->clear == NO_TRANSPARENT_COLOR && !used[i])
+            c->clear = i;
+    }
+    c->bits = 8;
+}
+
+// Each pixel's codes: a changed pixel its colour; an unchanged one see-through, or the colour it
+// shows where the table holds that colour and a longer string can be matched so.
+static void pixel_codes(ImageGif *gif, const ImageCodes *c) {
+    const size_t size = (size_t)gif->pw * gif->ph;
+    gif->want.resize(size);
+    gif->alt.resize(size);
     for (int32_t y = 0; y < gif->ph; y++) {
         const size_t row = (size_t)(gif->py + y) * gif->w + gif->px;
-        const uint8_t *now = &gif->pending_pixels[(size_t)y * gif->pw];
-        for (int32_t x = 0; x < gif->pw; x++)
-            if (now[x] != before[row + x])
-                used[now[x]] = true;
+        uint8_t *want = &gif->want[(size_t)y * gif->pw], *alt = &gif->alt[(size_t)y * gif->pw];
+        for (int32_t x = 0; x < gif->pw; x++) {
+            const int32_t code = c->code[gif->same_colour[gif->shown[row + x]]];
+            const bool clear = c->clear != NO_TRANSPARENT_COLOR && unchanged(gif, row + x);
+            want[x] = (uint8_t)(clear ? c->clear : code);
+            alt[x] = (uint8_t)(clear && code != NO_CODE ? code : want[x]);
+        }
     }
-    int32_t clear = gif->last_clear >= 0 && !used[gif->last_clear] ? gif->last_clear : NO_TRANSPARENT_COLOR;
-    for (int32_t i = 0; i < 256 && clear < 0; i++)
-        if (!used[i])
-            clear = i;
-    if (clear < 0)
-        return NO_TRANSPARENT_COLOR;
-    for (int32_t y = 0; y < gif->ph; y++) {
-        const size_t row = (size_t)(gif->py + y) * gif->w + gif->px;
-        uint8_t *now = &gif->pending_pixels[(size_t)y * gif->pw];
-        for (int32_t x = 0; x < gif->pw; x++)
-            if (now[x] == before[row + x])
-                now[x] = (uint8_t)clear;
+}
+
+// The compressed codes in the blocks of at most 255 bytes a GIF image's data comes in.
+static int32_t put_blocks(ImageGif *gif, int32_t min_bits) {
+    GifByteType block[256];
+    for (size_t at = 0; at < gif->packed.size(); at += 255) {
+        const size_t len = gif->packed.size() - at < 255 ? gif->packed.size() - at : 255;
+        block[0] = (GifByteType)len;
+        memcpy(&block[1], &gif->packed[at], len);
+        const int ok = at == 0 ? EGifPutCode(gif->file, min_bits, block) : EGifPutCodeNext(gif->file, block);
+        if (ok == GIF_ERROR)
+            return 0;
     }
-    gif->last_clear = clear;
-    return clear;
+    return EGifPutCodeNext(gif->file, nullptr) != GIF_ERROR;
+}
+
+// Compresses the pending image in the given codes into packed; returns the bytes it takes.
+static size_t pack(ImageGif *gif, const ImageCodes *codes, std::vector<uint8_t> *packed) {
+    pixel_codes(gif, codes);
+    gif_lzw(gif->want.data(), gif->alt.data(), gif->want.size(), codes->bits < 2 ? 2 : codes->bits, packed);
+    return packed->size() + (codes->own ? (size_t)3 << codes->bits : 0);
 }
 
 static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
     if (!gif->pending)
         return 1;
+    bool used[256];
+    const bool see_through = colours_drawn(gif, used);
+    ImageCodes own, file;
+    own_table(used, see_through, &own);
+    const ImageCodes *codes = &own;
+    size_t size = pack(gif, &own, &gif->packed);
+    // In the file's table every colour is at hand: fewer colours changes, and no table to store.
+    if (memcmp(gif->current_palette, gif->global, IMAGE_PALETTE_BYTES) == 0 && own.bits > 4) {
+        file_table(used, see_through, &file);
+        if (pack(gif, &file, &gif->other) < size) {
+            gif->packed.swap(gif->other);
+            codes = &file;
+        }
+    }
     GraphicsControlBlock gcb;
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = gif->pending_delay;
-    gcb.TransparentColor = gif->pending_clear;
+    gcb.TransparentColor = codes->clear;
     GifByteType ext[4];
     size_t len = EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(gif->file, GRAPHICS_EXT_FUNC_CODE, (int)len, ext) == GIF_ERROR)
         return gif_error(gif->file, msg, n, "frame delay");
     drop_image_map(gif->file);
-    ColorMapObject *local = gif->pending_local ? make_map(gif->pending_palette) : nullptr;
-    int ok = EGifPutImageDesc(gif->file, gif->px, gif->py, gif->pw, gif->ph, false, local);
+    ColorMapObject *local =
+        codes->own ? make_map(gif->current_palette, codes->colours, codes->count, codes->bits) : nullptr;
+    int ok = local || !codes->own ? EGifPutImageDesc(gif->file, gif->px, gif->py, gif->pw, gif->ph, false, local)
+                                  : GIF_ERROR;
     GifFreeMapObject(local);
     if (ok == GIF_ERROR)
         return gif_error(gif->file, msg, n, "image header");
-    for (int32_t y = 0; y < gif->ph; y++)
-        if (EGifPutLine(gif->file, &gif->pending_pixels[(size_t)y * gif->pw], gif->pw) == GIF_ERROR)
-            return gif_error(gif->file, msg, n, "image data");
+    if (!put_blocks(gif, codes->bits < 2 ? 2 : codes->bits))
+        return gif_error(gif->file, msg, n, "image data");
     gif->pending = false;
     return 1;
 }
@@ -140,7 +241,10 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
     }
     GifFileType *file = gif->file;
     EGifSetGifVersion(file, true);
-    ColorMapObject *map = make_map(palette_rgb);
+    uint8_t every[256];
+    for (int32_t i = 0; i < 256; i++)
+        every[i] = (uint8_t)i;
+    ColorMapObject *map = make_map(palette_rgb, every, 256, 8);
     int ok = map ? EGifPutScreenDesc(file, w, h, 8, 0, map) : GIF_ERROR;
     GifFreeMapObject(map);
     // Loop forever: the application extension every viewer understands.
@@ -163,6 +267,7 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
     gif->h = h;
     memcpy(gif->global, palette_rgb, IMAGE_PALETTE_BYTES);
     memcpy(gif->current_palette, palette_rgb, IMAGE_PALETTE_BYTES);
+    find_same_colours(gif);
     return gif;
 }
 
@@ -203,19 +308,16 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
     }
     if (!flush_pending(gif, msg, n))
         return 0;
-    const bool redraw = gif->shown.empty() || new_palette;
+    gif->pending_redraw = gif->shown.empty() || new_palette;
     gif->before.swap(gif->shown);
     gif->shown.assign(indices, indices + size);
-    memcpy(gif->current_palette, palette, IMAGE_PALETTE_BYTES);
+    if (new_palette) {
+        memcpy(gif->current_palette, palette, IMAGE_PALETTE_BYTES);
+        find_same_colours(gif);
+    }
     gif->pending = true;
     gif->px = x0, gif->py = y0, gif->pw = x1 - x0 + 1, gif->ph = y1 - y0 + 1;
     gif->pending_delay = delay;
-    gif->pending_local = memcmp(palette, gif->global, IMAGE_PALETTE_BYTES) != 0;
-    memcpy(gif->pending_palette, palette, IMAGE_PALETTE_BYTES);
-    gif->pending_pixels.resize((size_t)gif->pw * gif->ph);
-    for (int32_t y = 0; y < gif->ph; y++)
-        memcpy(&gif->pending_pixels[(size_t)y * gif->pw], &indices[(size_t)(y0 + y) * gif->w + x0], gif->pw);
-    gif->pending_clear = redraw ? NO_TRANSPARENT_COLOR : see_through(gif, gif->before);
     return 1;
 }
 

@@ -15,7 +15,8 @@ int32_t image_write_png(const char *path, const uint8_t *rgb, int32_t w, int32_t
 // Palette-indexed frames (w * h indices each) into an animated GIF that loops
 // forever. Frame delays run 2, 2, 1 centiseconds over and over, which averages
 // 60 frames a second. The palette given at open is the file's global colour
-// table; a frame added with a different palette carries its own table.
+// table; an image carries a table of its own, of only the colours it draws,
+// where that makes it smaller, and always when its frame has another palette.
 struct ImageGif;
 constexpr int32_t IMAGE_PALETTE_BYTES = 256 * 3;
 ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *palette_rgb, char *msg, size_t n);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 #include "runtime/image/image.h"
+#include "tests/support/gif_playback.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -28,55 +29,6 @@ std::vector<uint8_t> test_palette(int shift) {
         p[i * 3 + 2] = (uint8_t)(i * 7);
     }
     return p;
-}
-
-// What a viewer shows after each image, images drawn over the last (no disposal).
-struct Shown {
-    std::vector<std::vector<uint8_t>> rgb;
-    std::vector<int> delays;
-    std::vector<bool> local_map;
-    std::vector<int> see_through; // each image's see-through pixels
-    int width = 0, height = 0;
-    bool loops = false;
-};
-
-Shown read_gif(const std::string &path) {
-    Shown out;
-    int err = 0;
-    GifFileType *g = DGifOpenFileName(path.c_str(), &err);
-    EXPECT_NE(g, nullptr) << GifErrorString(err);
-    if (!g)
-        return out;
-    EXPECT_EQ(DGifSlurp(g), GIF_OK);
-    out.width = g->SWidth, out.height = g->SHeight;
-    std::vector<uint8_t> canvas((size_t)g->SWidth * g->SHeight * 3, 0);
-    for (int i = 0; i < g->ImageCount; i++) {
-        const SavedImage &im = g->SavedImages[i];
-        GraphicsControlBlock gcb;
-        EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
-        out.delays.push_back(gcb.DelayTime);
-        for (int e = 0; e < im.ExtensionBlockCount; e++)
-            if (im.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE && im.ExtensionBlocks[e].ByteCount == 11 &&
-                memcmp(im.ExtensionBlocks[e].Bytes, "NETSCAPE2.0", 11) == 0)
-                out.loops = true;
-        const ColorMapObject *map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : g->SColorMap;
-        out.local_map.push_back(im.ImageDesc.ColorMap != nullptr);
-        out.see_through.push_back(0);
-        for (int y = 0; y < im.ImageDesc.Height; y++)
-            for (int x = 0; x < im.ImageDesc.Width; x++) {
-                const int index = im.RasterBits[y * im.ImageDesc.Width + x];
-                if (index == gcb.TransparentColor) {
-                    out.see_through.back()++;
-                    continue; // the picture before shows through
-                }
-                GifColorType c = map->Colors[index];
-                uint8_t *p = &canvas[((size_t)(im.ImageDesc.Top + y) * g->SWidth + im.ImageDesc.Left + x) * 3];
-                p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
-            }
-        out.rgb.push_back(canvas);
-    }
-    DGifCloseFile(g, &err);
-    return out;
 }
 
 std::vector<uint8_t> as_rgb(const std::vector<uint8_t> &indices, const std::vector<uint8_t> &palette) {
@@ -176,7 +128,7 @@ TEST_F(Images, GifShowsEveryFrameAndMergesStillOnes) {
     for (size_t i = 0; i < expected.size(); i++)
         EXPECT_EQ(shown.rgb[i], expected[i]) << "image " << i;
     EXPECT_EQ(shown.delays, expected_delays);
-    EXPECT_EQ(shown.local_map, (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_TRUE(shown.local_map[3]) << "the other palette's colours in a table of the image's own";
 }
 
 // Two corners change, so the image spans the frame: what lies between them is stored see-through,
@@ -207,6 +159,99 @@ TEST_F(Images, GifStoresUnchangedPixelsSeeThroughInAFreeIndex) {
     for (size_t i = 0; i < expected.size(); i++)
         EXPECT_EQ(shown.rgb[i], expected[i]) << "image " << i;
     EXPECT_EQ(shown.see_through, (std::vector<int>{0, w * h - 2, 0}));
+}
+
+// Pictures of the kinds a recording meets, each frame given with its palette (null for the file's):
+// dots that move over a background whose palette has one colour at several indices, twice the
+// size as captures are; noise in every index, which leaves no index free for see-through and fills
+// the compression's table many times over; palette switches; still frames; a picture of one pixel.
+TEST_F(Images, GifDecodedShowsEveryFrameGiven) {
+    std::vector<uint8_t> pal = test_palette(0), other = test_palette(100), twins(IMAGE_PALETTE_BYTES);
+    for (int i = 0; i < 256; i++) // indices i and i + 128 share a colour
+        memcpy(&twins[i * 3], &pal[(i % 128) * 3], 3);
+    struct Case {
+        const char *name;
+        int w, h, frames;
+        const std::vector<uint8_t> *file_palette;
+        // Frame n into f (w * h indices), and its palette: null for the file's.
+        const std::vector<uint8_t> *(*draw)(int n, int w, int h, std::vector<uint8_t> &f,
+                                            const std::vector<uint8_t> &other);
+    };
+    const Case cases[] = {
+        {"dots at twice the size",
+         96,
+         64,
+         90,
+         &twins,
+         [](int n, int w, int h, std::vector<uint8_t> &f, const std::vector<uint8_t> &) {
+             const std::vector<uint8_t> *none = nullptr;
+             if (n % 7 == 3) // the frame before again: merged into it
+                 return none;
+             for (int y = 0; y < h; y++)
+                 for (int x = 0; x < w; x++) // bands of sea, drawn now in one index, now in its twin
+                     f[y * w + x] = (uint8_t)(10 + y / 8 + ((x / 2 + n) % 5 == 0 ? 128 : 0));
+             for (int d = 0; d < 12; d++) {
+                 const int x = (d * 37 + n * (d % 3 + 1)) % (w / 2), y = (d * 23 + n * (d % 2)) % (h / 2);
+                 for (int k = 0; k < 4; k++)
+                     f[(2 * y + k / 2) * w + 2 * x + k % 2] = (uint8_t)(40 + (d + n / 4) % 16);
+             }
+             return none;
+         }},
+        {"noise in every index",
+         128,
+         96,
+         6,
+         &pal,
+         [](int n, int w, int h, std::vector<uint8_t> &f, const std::vector<uint8_t> &) {
+             const std::vector<uint8_t> *none = nullptr;
+             uint32_t r = 12345u + (uint32_t)n * 7919u;
+             for (int i = 0; i < w * h; i++) {
+                 r = r * 1103515245u + 12345u;
+                 f[i] = n % 2 == 1 && i % 3 != 0 ? f[i] : (uint8_t)(r >> 16);
+             }
+             return none;
+         }},
+        {"palette switches and still frames",
+         40,
+         30,
+         24,
+         &pal,
+         [](int n, int w, int h, std::vector<uint8_t> &f, const std::vector<uint8_t> &other) {
+             for (int i = 0; i < w * h; i++)
+                 f[i] = (uint8_t)((i / 7 + (n / 3) * 5) % 200);
+             return n / 6 % 2 == 1 ? &other : nullptr;
+         }},
+        {"one pixel",
+         1,
+         1,
+         9,
+         &pal,
+         [](int n, int, int, std::vector<uint8_t> &f, const std::vector<uint8_t> &) {
+             f[0] = (uint8_t)(n / 2 * 60);
+             const std::vector<uint8_t> *none = nullptr;
+             return none;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        char msg[256];
+        const std::string file = path("every.gif");
+        ImageGif *gif = image_gif_open(file.c_str(), c.w, c.h, c.file_palette->data(), msg, sizeof msg);
+        ASSERT_NE(gif, nullptr) << msg;
+        std::vector<uint8_t> frame((size_t)c.w * c.h, 0);
+        std::vector<std::vector<uint8_t>> frames_rgb;
+        for (int n = 0; n < c.frames; n++) {
+            const std::vector<uint8_t> *palette = c.draw(n, c.w, c.h, frame, other);
+            ASSERT_EQ(image_gif_add_frame(gif, frame.data(), palette ? palette->data() : nullptr, msg, sizeof msg), 1)
+                << msg;
+            frames_rgb.push_back(as_rgb(frame, palette ? *palette : *c.file_palette));
+        }
+        ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 1) << msg;
+        Shown shown = read_gif(file);
+        EXPECT_EQ(shown.width, c.w);
+        EXPECT_EQ(shown.height, c.h);
+        expect_shows_every_frame(shown, frames_rgb);
+    }
 }
 
 TEST_F(Images, GifOfIdenticalFramesIsOneImageOfTheirWholeTime) {

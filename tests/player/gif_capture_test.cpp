@@ -5,10 +5,12 @@
 #include <stdio.h>
 #include <string.h>
 #include <string>
+#include <thread>
 #include <vector>
 #include "runtime/core/runtime.h"
 #include "runtime/image/image.h"
 #include "runtime/sdl/gif_capture.h"
+#include "tests/support/gif_playback.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -67,8 +69,12 @@ TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
     GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
     ASSERT_NE(c, nullptr) << message;
     const int32_t frames = 150; // two and a half seconds
-    for (int32_t n = 0; n < frames; ++n)
+    // Each frame waits for the encoder, as at the game's pace, so that none is shown in another's place.
+    for (int32_t n = 0; n < frames; ++n) {
         ASSERT_EQ(capture_frame(c, frame(n).data()), 1);
+        while (capture_waiting(c) > 0)
+            std::this_thread::yield();
+    }
     EXPECT_EQ(capture_frames(c), 150u);
     ASSERT_EQ(capture_finish(c, message, sizeof message), 1) << message;
 
@@ -87,14 +93,33 @@ TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
     const SavedImage &first = gif->SavedImages[0];
     ASSERT_EQ(first.ImageDesc.Width, RT_SCREEN_W * CAPTURE_SCALE);
     ASSERT_EQ(first.ImageDesc.Height, RT_SCREEN_H * CAPTURE_SCALE);
+    const ColorMapObject *map = first.ImageDesc.ColorMap ? first.ImageDesc.ColorMap : gif->SColorMap;
+    ASSERT_NE(map, nullptr);
     const std::vector<uint8_t> f0 = frame(0);
     for (int32_t y : {0, 1, 7, 8, 639}) {
         for (int32_t x : {0, 1, 479}) {
-            EXPECT_EQ(first.RasterBits[y * RT_SCREEN_W * CAPTURE_SCALE + x], f0[(y / 2) * RT_SCREEN_W + x / 2])
-                << x << "," << y;
+            const GifColorType c = map->Colors[first.RasterBits[y * RT_SCREEN_W * CAPTURE_SCALE + x]];
+            const uint8_t *want = &palette_[f0[(y / 2) * RT_SCREEN_W + x / 2] * 3];
+            EXPECT_EQ(c.Red, want[0]) << x << "," << y;
+            EXPECT_EQ(c.Green, want[1]) << x << "," << y;
+            EXPECT_EQ(c.Blue, want[2]) << x << "," << y;
         }
     }
     DGifCloseFile(gif, &error);
+
+    // Played back, every frame shows, each pixel doubled.
+    std::vector<std::vector<uint8_t>> frames_rgb;
+    for (int32_t n = 0; n < frames; ++n) {
+        const std::vector<uint8_t> f = frame(n);
+        std::vector<uint8_t> rgb;
+        for (int32_t y = 0; y < RT_SCREEN_H * CAPTURE_SCALE; ++y)
+            for (int32_t x = 0; x < RT_SCREEN_W * CAPTURE_SCALE; ++x) {
+                const uint8_t *c = &palette_[f[(y / CAPTURE_SCALE) * RT_SCREEN_W + x / CAPTURE_SCALE] * 3];
+                rgb.insert(rgb.end(), c, c + 3);
+            }
+        frames_rgb.push_back(rgb);
+    }
+    expect_shows_every_frame(read_gif(path), frames_rgb);
 }
 
 TEST_F(GifCaptureTest, StopsTakingFramesAfterAMinute) {
