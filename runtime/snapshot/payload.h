@@ -61,11 +61,13 @@ template <typename G> class SavedGlobal {
 public:
     SavedGlobal(const Payload &p, const G &global)
         : global_(reinterpret_cast<const uint8_t *>(&global)), bytes_(p.bytes_of(&global, sizeof global)) {}
-    // The saved value of a member of the global; zero when the payload does not save the global.
+    // Whether the payload saves the global; only then may its members be read.
+    explicit operator bool() const { return bytes_ != nullptr; }
+    // Where the payload holds a member of the global, and the member's saved value.
+    const uint8_t *at(const void *member) const { return bytes_ + (static_cast<const uint8_t *>(member) - global_); }
     template <typename T> T get(const T &member) const {
-        T value{};
-        if (bytes_)
-            memcpy(&value, bytes_ + (reinterpret_cast<const uint8_t *>(&member) - global_), sizeof value);
+        T value;
+        memcpy(&value, at(&member), sizeof value);
         return value;
     }
 

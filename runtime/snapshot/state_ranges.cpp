@@ -108,9 +108,15 @@ Range fine_place(int32_t pixel) { return {(int64_t)pixel * 256, (int64_t)pixel *
 // (its first word) is read alone, and only a slot in use is read whole and checked.
 template <typename G, typename T, size_t N, typename Check>
 void check_live(const Checker &c, const SavedGlobal<G> &saved, const T (&pool)[N], int32_t T::*flag, Check check) {
-    for (int32_t i = 0; i < (int32_t)N && c.ok(); i++) {
-        if (saved.get(pool[i].*flag) != 0)
-            check(i, saved.get(pool[i]));
+    const uint8_t *flags = saved.at(&(pool[0].*flag));
+    for (int32_t i = 0; i < (int32_t)N; i++) {
+        int32_t in_use;
+        memcpy(&in_use, flags + i * sizeof(T), sizeof in_use);
+        if (in_use == 0)
+            continue;
+        if (!c.ok())
+            return;
+        check(i, saved.get(pool[i]));
     }
 }
 
@@ -151,6 +157,8 @@ void check_particle(Checker &c, int32_t slot, const Particle &q) {
 }
 
 void check_battle(Checker &c, const SavedGlobal<BattleBlock> &saved) {
+    if (!saved)
+        return;
     const BattleBlock &b = g_battle; // the members' places: their values are read from the payload
     c.check("level", saved.get(b.level), {0, 15});
     c.check("ship_x", saved.get(b.ship_x), {0, SHIP_MAX_X});
@@ -198,7 +206,10 @@ void check_battle(Checker &c, const SavedGlobal<BattleBlock> &saved) {
 // colours, rising 300/256 pixels a frame from a place on the screen and swaying 2 pixels a frame.
 void check_bubbles(Checker &c, const Payload &p) {
     c.check("bubble_next", p.get(&g_bubble_next), {0, BUBBLE_SLOTS - 1});
-    check_live(c, SavedGlobal(p, g_bubbles), g_bubbles, &Bubble::age, [&c](int32_t i, const Bubble &b) {
+    const SavedGlobal bubbles(p, g_bubbles);
+    if (!bubbles)
+        return;
+    check_live(c, bubbles, g_bubbles, &Bubble::age, [&c](int32_t i, const Bubble &b) {
         c.check("bubbles", i, "age", b.age, {0, 88});
         c.check("bubbles", i, "radius", b.radius, {0, 8});
         c.check("bubbles", i, "color", b.color, {56, 63});
