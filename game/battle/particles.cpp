@@ -18,54 +18,57 @@ void spawn_particle(int32_t ramp, int32_t x, int32_t y, int32_t vx, int32_t vy) 
     g_particle_next = (g_particle_next + 1) & (PARTICLE_SLOTS - 1);
 }
 
-// Each live particle's pixel where it was before this frame's move, in slot order. The bitmap
-// marks the slots that may be alive: most of the ring is empty most of the time.
-static void draw_particles(void) {
-    for (int32_t w = 0; w < PARTICLE_WORDS; w++) {
-        for (uint64_t bits = g_particle_live[w]; bits != 0; bits &= bits - 1) {
-            const Particle &p = g_particles[w * 64 + std::countr_zero(bits)];
-            if (p.life != 0) {
-                zol_pixelSP(p.x, p.y, p.color & 255);
-            }
-        }
+// One slot the bitmap marks: the particle drawn where it was before this frame's move, moved, and
+// on odd frames faded. False once the slot is free (a restored state may mark a free one).
+template <bool Fade> static inline bool update_particle(Particle &p) {
+    if (p.life == 0) {
+        return false;
     }
-}
-
-// One live particle's move and fade; false once its life has run out.
-static inline bool move_particle(Particle &p, bool fade) {
+    zol_pixelSP(p.x, p.y, p.color & 255);
     const int32_t fx = wrap_add(p.fx, p.vx), fy = wrap_add(p.fy, p.vy);
     p.fx = fx;
     p.fy = fy;
     p.x = fx >> 8;
     p.y = fy >> 8;
-    if (fade) {
+    if (Fade) {
         p.color -= 1;
         p.life -= 1;
+        return p.life != 0;
     }
-    return p.life != 0;
+    return true;
 }
 
-// Moves and fades every live particle, letting go of the slots whose life ran out. It calls
-// nothing, so the particles stay in registers, apart from the drawing that goes before.
-static void move_particles(bool fade) {
+// Slot by slot in index order, only the slots the bitmap marks: most of the ring is empty early
+// in a battle, and most of it full later, when a word of 64 live slots is walked straight.
+template <bool Fade> static void update_particle_ring(void) {
     for (int32_t w = 0; w < PARTICLE_WORDS; w++) {
-        uint64_t live = g_particle_live[w];
+        const uint64_t live = g_particle_live[w];
         Particle *base = &g_particles[w * 64];
-        for (uint64_t bits = live; bits != 0; bits &= bits - 1) {
-            const int32_t k = std::countr_zero(bits);
-            if (base[k].life == 0 || !move_particle(base[k], fade)) {
-                live &= ~(uint64_t{1} << k);
+        uint64_t freed = 0;
+        if (live == ~uint64_t{0}) {
+            for (int32_t k = 0; k < 64; k++) {
+                if (!update_particle<Fade>(base[k])) {
+                    freed |= uint64_t{1} << k;
+                }
+            }
+        } else {
+            for (uint64_t bits = live; bits != 0; bits &= bits - 1) {
+                const int32_t k = std::countr_zero(bits);
+                if (!update_particle<Fade>(base[k])) {
+                    freed |= uint64_t{1} << k;
+                }
             }
         }
-        g_particle_live[w] = live;
+        g_particle_live[w] = live & ~freed;
     }
 }
 
-// Drawn first, then moved: the same calls in the same order as a walk over the ring that drew
-// and moved each particle in turn.
 void update_particles(void) {
-    draw_particles();
-    move_particles((g_frame & 1) != 0);
+    if (g_frame & 1) {
+        update_particle_ring<true>();
+    } else {
+        update_particle_ring<false>();
+    }
 }
 
 void spawn_splash(int32_t count, int32_t x, int32_t y) {
