@@ -74,9 +74,11 @@ std::vector<uint8_t> made_battle_bytes(uint64_t seed) { return replay_encode(mad
 
 // The same finger, taken back to an earlier point and played another way whenever the ship is hit:
 // a snapshot every kEvery frames, the last kKept of them kept, and each failure from one point
-// takes the next try further back.
+// takes the next try further back. After kTries goings back it plays on as it stands.
 Replay made_long_battle(uint64_t seed, size_t frames) {
     constexpr size_t kEvery = 60, kKept = 8;
+    constexpr int32_t kTries = 100000;
+    int32_t tries = 0;
     struct Point {
         size_t frame = 0;
         std::vector<uint8_t> state;
@@ -84,7 +86,7 @@ Replay made_long_battle(uint64_t seed, size_t frames) {
     };
     Maker m(seed);
     std::vector<Point> points; // oldest first
-    while (m.r.frames.size() < frames) {
+    while (m.r.frames.size() < frames && tries < kTries) {
         if (m.r.frames.size() % kEvery == 0 && (points.empty() || points.back().frame != m.r.frames.size())) {
             Point p;
             p.frame = m.r.frames.size();
@@ -102,6 +104,7 @@ Replay made_long_battle(uint64_t seed, size_t frames) {
             points.pop_back();
         Point &p = points.back();
         p.failures++;
+        tries++;
         char error[160];
         game_snapshot_load(p.state.data(), p.state.size(), error, sizeof error);
         m.r.frames.resize(p.frame);
