@@ -280,29 +280,30 @@ struct BytePlanes {
     shown_words<avx512_shown>(out + i, sprites + i, background + i, table, n - i);
 }
 
-// As the words, each sixteen packed to 48 bytes of r, g, b.
+// As the words, but only the first three byte planes looked up, then woven straight into the 192
+// bytes of r, g, b of the 64 pixels: output byte g is byte g % 3 of pixel g / 3. Each output vector
+// takes planes 0 and 1 in one two-vector permute and plane 2 over it in a masked one.
 [[VBMI]] void vbmi_rgb(uint8_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table,
                        int64_t n) {
     const BytePlanes planes(table);
-    alignas(64) uint8_t order[64];
-    for (int32_t i = 0; i < 64; i++) {
-        order[i] = static_cast<uint8_t>(i < 48 ? i / 3 * 4 + i % 3 : 0);
+    alignas(64) uint8_t order[3][64];
+    __mmask64 third[3] = {0, 0, 0};
+    for (int32_t k = 0; k < 3; k++) {
+        for (int32_t j = 0; j < 64; j++) {
+            const int32_t g = 64 * k + j, plane = g % 3;
+            order[k][j] = static_cast<uint8_t>(g / 3 + (plane == 1 ? 64 : 0));
+            third[k] |= static_cast<__mmask64>(plane == 2) << j;
+        }
     }
-    const __m512i pack = _mm512_load_si512(order);
-    const __mmask64 first48 = (uint64_t{1} << 48) - 1;
+    const __m512i weave[3] = {_mm512_load_si512(order[0]), _mm512_load_si512(order[1]), _mm512_load_si512(order[2])};
     int64_t i = 0;
     for (; i + 64 <= n; i += 64) {
-        __m512i w[4];
-        planes.words(shown64(sprites + i, background + i), w);
-        // Whole stores, each one's last 16 bytes overwritten by the next; the frame's last one masked.
-        for (int32_t k = 0; k < 4; k++) {
-            uint8_t *at = out + 3 * (i + 16 * k);
-            const __m512i packed = _mm512_permutexvar_epi8(pack, w[k]);
-            if (k < 3 || i + 64 < n) {
-                _mm512_storeu_si512(at, packed);
-            } else {
-                _mm512_mask_storeu_epi8(at, first48, packed);
-            }
+        const __m512i v = shown64(sprites + i, background + i);
+        const __mmask64 high = _mm512_movepi8_mask(v);
+        const __m512i r = planes.plane(0, v, high), g = planes.plane(1, v, high), b = planes.plane(2, v, high);
+        for (int32_t k = 0; k < 3; k++) {
+            const __m512i rg = _mm512_permutex2var_epi8(r, weave[k], g);
+            _mm512_storeu_si512(out + 3 * i + 64 * k, _mm512_mask_permutexvar_epi8(rg, third[k], weave[k], b));
         }
     }
     shown_rgb<avx512_shown>(out + 3 * i, sprites + i, background + i, table, n - i);
