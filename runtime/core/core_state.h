@@ -83,7 +83,8 @@ inline bool core_quiet(void) { return g_core.output_off > g_core.recording; }
 // Notes that the sprite layer's rows y0 to y1, columns x0 to x1 (on the screen, all included) may
 // have been drawn on, so the next frame empties them.
 inline void core_mark_drawn(int64_t y0, int64_t y1, int64_t x0, int64_t x1) {
-    for (int64_t b = y0 / RT_DRAWN_BAND; b <= y1 / RT_DRAWN_BAND; b++) {
+    const uint64_t last = static_cast<uint64_t>(y1) / RT_DRAWN_BAND; // on the screen: no sign to round
+    for (uint64_t b = static_cast<uint64_t>(y0) / RT_DRAWN_BAND; b <= last; b++) {
         DrawnSpan &d = g_core.drawn[b];
         d.lo = static_cast<int16_t>(x0 < d.lo ? x0 : d.lo);
         d.hi = static_cast<int16_t>(x1 > d.hi ? x1 : d.hi);

@@ -10,20 +10,14 @@
 #define TALVEN_COPY_WASM 1
 #endif
 
-// A copy clipped to the screen and to the sheet at once: w x h pixels from
-// src (stride: one sheet row) to dst (stride: one screen row).
-struct Copy {
-    const uint8_t *src;
-    int64_t dst; // index of the first destination pixel
-    int64_t w, h;
-};
-
 // The three keyed copies of one instruction set, and the shown frame: the sprite layer keyed on
-// RT_SPRITE_EMPTY over the background, as palette indices.
+// RT_SPRITE_EMPTY over the background, as palette indices. A copy puts w x h pixels from a sheet
+// (stride: one sheet row) onto a layer (stride: one screen row), every argument in a register so
+// that an operation can end in its copy.
 struct KeyedCopy {
-    void (*sprite)(int16_t *layer, const Copy &c);            // sheet pixels where not 0
-    void (*masked)(int16_t *layer, const Copy &c, uint8_t m); // colour m where the sheet is not 0
-    void (*bytes)(uint8_t *layer, const Copy &c);             // sheet pixels where not 0, onto bytes
+    void (*sprite)(int16_t *to, const uint8_t *from, int64_t w, int64_t h);            // sheet pixels where not 0
+    void (*masked)(int16_t *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m); // colour m where not 0
+    void (*bytes)(uint8_t *to, const uint8_t *from, int64_t w, int64_t h); // sheet pixels where not 0, onto bytes
     void (*shown)(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n);
     // The shown frame through a table of 256 words: the words whole, or their first three bytes.
     void (*words)(uint32_t *out, const int16_t *sprites, const uint8_t *background, const uint32_t *table, int64_t n);
@@ -73,26 +67,24 @@ template <typename Pixel, typename K> inline void keyed_row(Pixel *d, const uint
     }
 }
 
-// Every row of a copy, Fixed pixels wide (0: c.w), the copy's fields held in registers.
+// Every row of a copy, Fixed pixels wide (0: any width w).
 template <int64_t Fixed, typename Pixel, typename K>
-inline void keyed_rows_of(Pixel *layer, const Copy &c, const K &k) {
-    const int64_t w = Fixed ? Fixed : c.w;
-    const uint8_t *s = c.src;
-    Pixel *d = layer + c.dst;
-    for (int64_t h = c.h; h > 0; h--, s += RT_SHEET_SIZE, d += RT_SCREEN_W) {
-        keyed_row(d, s, w, k);
+inline void keyed_rows_of(Pixel *d, const uint8_t *s, int64_t w, int64_t h, const K &k) {
+    for (; h > 0; h--, s += RT_SHEET_SIZE, d += RT_SCREEN_W) {
+        keyed_row(d, s, Fixed ? Fixed : w, k);
     }
 }
 
 // Drives a kernel over every row. The widths most of the game's sprites have (8, 16 and the 48 of
 // an explosion) get loops of their own, their steps laid out at compile time. The caller flattens
 // this into a function of its instruction set.
-template <typename Pixel, typename K> inline void keyed_rows(Pixel *layer, const Copy &c, const K &k) {
-    switch (c.w) {
-    case 8: keyed_rows_of<8>(layer, c, k); break;
-    case 16: keyed_rows_of<16>(layer, c, k); break;
-    case 48: keyed_rows_of<48>(layer, c, k); break;
-    default: keyed_rows_of<0>(layer, c, k); break;
+template <typename Pixel, typename K>
+inline void keyed_rows(Pixel *to, const uint8_t *from, int64_t w, int64_t h, const K &k) {
+    switch (w) {
+    case 8: keyed_rows_of<8>(to, from, w, h, k); break;
+    case 16: keyed_rows_of<16>(to, from, w, h, k); break;
+    case 48: keyed_rows_of<48>(to, from, w, h, k); break;
+    default: keyed_rows_of<0>(to, from, w, h, k); break;
     }
 }
 

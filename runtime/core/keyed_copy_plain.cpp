@@ -4,11 +4,12 @@
 
 namespace {
 
-template <bool Masked, typename Pixel> void copy_keyed(Pixel *layer, const Copy &c, uint8_t m) {
-    for (int64_t j = 0; j < c.h; j++) {
-        const uint8_t *s = c.src + j * RT_SHEET_SIZE;
-        Pixel *d = layer + c.dst + j * RT_SCREEN_W;
-        for (int64_t i = 0; i < c.w; i++) {
+template <bool Masked, typename Pixel>
+void copy_keyed(Pixel *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m) {
+    for (int64_t j = 0; j < h; j++) {
+        const uint8_t *s = from + j * RT_SHEET_SIZE;
+        Pixel *d = to + j * RT_SCREEN_W;
+        for (int64_t i = 0; i < w; i++) {
             if (s[i] != 0) {
                 d[i] = Masked ? m : s[i];
             }
@@ -16,9 +17,9 @@ template <bool Masked, typename Pixel> void copy_keyed(Pixel *layer, const Copy 
     }
 }
 
-void sprite(int16_t *layer, const Copy &c) { copy_keyed<false>(layer, c, 0); }
-void masked(int16_t *layer, const Copy &c, uint8_t m) { copy_keyed<true>(layer, c, m); }
-void bytes(uint8_t *layer, const Copy &c) { copy_keyed<false>(layer, c, 0); }
+void sprite(int16_t *to, const uint8_t *from, int64_t w, int64_t h) { copy_keyed<false>(to, from, w, h, 0); }
+void masked(int16_t *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m) { copy_keyed<true>(to, from, w, h, m); }
+void bytes(uint8_t *to, const uint8_t *from, int64_t w, int64_t h) { copy_keyed<false>(to, from, w, h, 0); }
 void shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {
     shown_pixels(out, sprites, background, 0, n);
 }

@@ -39,9 +39,11 @@ struct WasmBytes : BytePixel {
     }
 };
 
-void sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, WasmSprite{}); }
-void masked(int16_t *layer, const Copy &c, uint8_t m) { keyed_rows(layer, c, WasmMasked{{m}, {}}); }
-void bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, WasmBytes{}); }
+void sprite(int16_t *to, const uint8_t *from, int64_t w, int64_t h) { keyed_rows(to, from, w, h, WasmSprite{}); }
+void masked(int16_t *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m) {
+    keyed_rows(to, from, w, h, WasmMasked{{m}, {}});
+}
+void bytes(uint8_t *to, const uint8_t *from, int64_t w, int64_t h) { keyed_rows(to, from, w, h, WasmBytes{}); }
 
 // Sixteen shown pixels a step: the sprite pixels narrowed to bytes, the background where empty.
 void shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {

@@ -56,11 +56,15 @@ struct Sse2Bytes : BytePixel {
     }
 };
 
-[[gnu::flatten]] void sse2_sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, Sse2Sprite{}); }
-[[gnu::flatten]] void sse2_masked(int16_t *layer, const Copy &c, uint8_t m) {
-    keyed_rows(layer, c, Sse2Masked{{m}, {}});
+[[gnu::flatten]] void sse2_sprite(int16_t *to, const uint8_t *from, int64_t w, int64_t h) {
+    keyed_rows(to, from, w, h, Sse2Sprite{});
 }
-[[gnu::flatten]] void sse2_bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, Sse2Bytes{}); }
+[[gnu::flatten]] void sse2_masked(int16_t *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m) {
+    keyed_rows(to, from, w, h, Sse2Masked{{m}, {}});
+}
+[[gnu::flatten]] void sse2_bytes(uint8_t *to, const uint8_t *from, int64_t w, int64_t h) {
+    keyed_rows(to, from, w, h, Sse2Bytes{});
+}
 
 // Sixteen shown pixels a step: the sprite pixels narrowed to bytes, the background where empty.
 void sse2_shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {
@@ -118,11 +122,15 @@ struct Avx2Bytes : BytePixel {
     }
 };
 
-[[gnu::flatten, AVX2]] void avx2_sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, Avx2Sprite{}); }
-[[gnu::flatten, AVX2]] void avx2_masked(int16_t *layer, const Copy &c, uint8_t m) {
-    keyed_rows(layer, c, Avx2Masked{{m}});
+[[gnu::flatten, AVX2]] void avx2_sprite(int16_t *to, const uint8_t *from, int64_t w, int64_t h) {
+    keyed_rows(to, from, w, h, Avx2Sprite{});
 }
-[[gnu::flatten, AVX2]] void avx2_bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, Avx2Bytes{}); }
+[[gnu::flatten, AVX2]] void avx2_masked(int16_t *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m) {
+    keyed_rows(to, from, w, h, Avx2Masked{{m}});
+}
+[[gnu::flatten, AVX2]] void avx2_bytes(uint8_t *to, const uint8_t *from, int64_t w, int64_t h) {
+    keyed_rows(to, from, w, h, Avx2Bytes{});
+}
 
 // Thirty-two shown pixels a step; the packs work within each 128-bit half, so a permute puts the
 // four quarters back in order.
@@ -187,13 +195,17 @@ struct Avx512Bytes : BytePixel {
     [[AVX512]] void half(uint8_t *d, const uint8_t *s) const { narrower().wide(d, s); }
 };
 
-[[gnu::flatten, AVX512]] void avx512_sprite(int16_t *layer, const Copy &c) { keyed_rows(layer, c, Avx512Sprite{}); }
-
-[[gnu::flatten, AVX512]] void avx512_masked(int16_t *layer, const Copy &c, uint8_t m) {
-    keyed_rows(layer, c, Avx512Masked{{m}});
+[[gnu::flatten, AVX512]] void avx512_sprite(int16_t *to, const uint8_t *from, int64_t w, int64_t h) {
+    keyed_rows(to, from, w, h, Avx512Sprite{});
 }
 
-[[gnu::flatten, AVX512]] void avx512_bytes(uint8_t *layer, const Copy &c) { keyed_rows(layer, c, Avx512Bytes{}); }
+[[gnu::flatten, AVX512]] void avx512_masked(int16_t *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m) {
+    keyed_rows(to, from, w, h, Avx512Masked{{m}});
+}
+
+[[gnu::flatten, AVX512]] void avx512_bytes(uint8_t *to, const uint8_t *from, int64_t w, int64_t h) {
+    keyed_rows(to, from, w, h, Avx512Bytes{});
+}
 
 // Thirty-two shown pixels a step: the sprite pixels truncated to bytes where drawn, over the background.
 [[AVX512]] void avx512_shown(uint8_t *out, const int16_t *sprites, const uint8_t *background, int64_t n) {

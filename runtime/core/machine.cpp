@@ -11,8 +11,10 @@ static_assert(RT_SPRITE_EMPTY == -1);
 void clear_sprites(void) {
     for (int32_t b = 0; b < RT_SCREEN_H / RT_DRAWN_BAND; b++) {
         DrawnSpan &d = g_core.drawn[b];
-        if (d.lo <= d.hi) {
-            int16_t *row = g_core.sprites + b * RT_DRAWN_BAND * RT_SCREEN_W + d.lo;
+        int16_t *row = g_core.sprites + b * RT_DRAWN_BAND * RT_SCREEN_W + d.lo;
+        if (d.lo == 0 && d.hi == RT_SCREEN_W - 1) { // the band whole, in one fill
+            std::memset(row, 0xFF, RT_DRAWN_BAND * RT_SCREEN_W * sizeof(int16_t));
+        } else if (d.lo <= d.hi) {
             const size_t bytes = (d.hi - d.lo + 1) * sizeof(int16_t);
             for (int32_t y = 0; y < RT_DRAWN_BAND; y++, row += RT_SCREEN_W) {
                 std::memset(row, 0xFF, bytes);
