@@ -43,19 +43,29 @@ extern "C" void zol_clear(int32_t c) {
 }
 
 namespace {
-[[gnu::noinline]] void put_pixel(int32_t x, int32_t y, int32_t c) {
-    if (!core_output(RT_OP_PIXELSP, x, y, c)) {
-        return;
-    }
+inline void put_pixel(int32_t x, int32_t y, int32_t c) {
     if (x >= 0 && x < RT_SCREEN_W && y >= 0 && y < RT_SCREEN_H) {
         g_core.sprites[y * RT_SCREEN_W + x] = colour_index(c);
         core_mark_drawn(y, y, x, x);
     }
 }
-} // namespace
 
-extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
-    if (!core_quiet()) {
+// The call recorded, then drawn unless output is off.
+[[gnu::noinline, gnu::cold]] void noted_pixel(int32_t x, int32_t y, int32_t c) {
+    if (core_output(RT_OP_PIXELSP, x, y, c)) {
         put_pixel(x, y, c);
     }
+}
+} // namespace
+
+// Called a thousand times a frame: the common cases (quiet, or drawn unrecorded) save no register.
+extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
+    if (core_quiet()) {
+        return;
+    }
+    if (g_core.recording) [[unlikely]] {
+        noted_pixel(x, y, c);
+        return;
+    }
+    put_pixel(x, y, c);
 }
