@@ -2,6 +2,7 @@
 #include <fstream>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sstream>
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include "tests/headless/runner_fixture.h"
+#include "tests/support/gif_playback.h"
 
 namespace {
 
@@ -133,6 +135,36 @@ TEST_F(Runner, ShortRunWritesPngGifAndWav) {
     for (size_t i = 44; i + 1 < wav.size(); i += 2)
         sound = sound || le16(wav, i) != 0;
     EXPECT_TRUE(sound);
+}
+
+std::vector<uint8_t> png_rgb(const std::string &file) {
+    png_image img;
+    memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> rgb;
+    EXPECT_TRUE(png_image_begin_read_from_file(&img, file.c_str())) << file;
+    img.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(img));
+    EXPECT_TRUE(png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) << file;
+    return rgb;
+}
+
+// The game's own pictures through the GIF writer: at each frame a PNG was taken of, the GIF played
+// back shows exactly that picture (the sound choice, the tap, the logo and the title's bubbles).
+TEST_F(Runner, GifPlayedBackShowsWhatEachFrameShowed) {
+    write("s.txt", kScript);
+    const int32_t frames[] = {0, 20, 21, 22, 121, 300, 301, 302, 450, 599};
+    std::string args = "--script s.txt --data-dir data --frames 600 --gif 0:599:all.gif";
+    for (int32_t f : frames)
+        args += " --png " + std::to_string(f) + ":f" + std::to_string(f) + ".png";
+    Outcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Shown shown = read_gif(path("all.gif"));
+    for (int32_t f : frames) {
+        const int image = image_showing(shown, f);
+        ASSERT_GE(image, 0) << "frame " << f;
+        EXPECT_EQ(shown.rgb[image], png_rgb(path("f" + std::to_string(f) + ".png"))) << "frame " << f;
+    }
 }
 
 TEST_F(Runner, SameInputsGiveIdenticalFiles) {

@@ -72,3 +72,17 @@ inline void expect_shows_every_frame(const Shown &shown, const std::vector<std::
     }
     EXPECT_EQ(frame, frames_rgb.size()) << "every frame is shown";
 }
+
+// The image on show at the given frame (0-based, frames of image_gif_delay_cs each), or -1 past the end.
+inline int image_showing(const Shown &shown, int32_t frame) {
+    int32_t start = 0; // the frame's start in hundredths of a second
+    for (int32_t f = 0; f < frame; f++)
+        start += image_gif_delay_cs(f);
+    int32_t end = 0;
+    for (size_t i = 0; i < shown.delays.size(); i++) {
+        end += shown.delays[i];
+        if (start < end)
+            return (int)i;
+    }
+    return -1;
+}
