@@ -105,7 +105,7 @@ private:
 Range fine_place(int32_t pixel) { return {(int64_t)pixel * 256, (int64_t)pixel * 256 + 255}; }
 
 // A free slot is written whole before it is used again, so only its flag matters: each slot's flag
-// (its first word) is read alone, and only a slot in use is read whole and checked.
+// word is read alone, and only a slot in use is read whole and checked.
 template <typename G, typename T, size_t N, typename Check>
 void check_live(const Checker &c, const SavedGlobal<G> &saved, const T (&pool)[N], int32_t T::*flag, Check check) {
     const uint8_t *flags = saved.at(&(pool[0].*flag));
