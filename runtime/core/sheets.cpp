@@ -30,16 +30,10 @@ struct Clipped {
     int64_t dst(void) const { return top * RT_SCREEN_W + left; } // index of the first screen pixel
 };
 
-[[gnu::always_inline]] inline Clipped clip_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x,
-                                                int32_t y) {
-    if ((bank != 0 && bank != 1) || w <= 0 || h <= 0) {
+Clipped clip_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+    const uint8_t *sheet = rt_sheet(bank);
+    if (!sheet || w <= 0 || h <= 0) {
         return {nullptr, 0, 0, 0, 0};
-    }
-    const uint8_t *sheet = g_core.sheets[bank];
-    // Most copies lie wholly on the screen and on the sheet.
-    if (x >= 0 && y >= 0 && u >= 0 && v >= 0 && w <= RT_SCREEN_W - x && h <= RT_SCREEN_H - y &&
-        w <= RT_SHEET_SIZE - u && h <= RT_SHEET_SIZE - v) [[likely]] {
-        return {sheet + v * RT_SHEET_SIZE + u, x, y, w, h};
     }
     // Offsets i into the rectangle with 0 <= x + i < screen and 0 <= u + i < sheet.
     const int64_t i0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{u}});
@@ -52,37 +46,66 @@ struct Clipped {
     return {sheet + (v + j0) * RT_SHEET_SIZE + (u + i0), x + i0, y + j0, i1 - i0, j1 - j0};
 }
 
+// Most copies need no clipping: a sheet, a rectangle, wholly on the screen and on the sheet.
+inline bool wholly_inside(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+    return (bank == 0 || bank == 1) && w > 0 && h > 0 && x >= 0 && y >= 0 && u >= 0 && v >= 0 && w <= RT_SCREEN_W - x &&
+           h <= RT_SCREEN_H - y && w <= RT_SHEET_SIZE - u && h <= RT_SHEET_SIZE - v;
+}
+
+// The sprite-layer copies end in their kernel with no register saved when the call is neither
+// recorded nor clipped and the kernels are chosen, the common case thousands of times a second;
+// the rest goes through put_sprite, out of line.
+inline bool plain_call(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+    return !g_core.recording && !g_core.output_off && g_keyed_copy && wholly_inside(bank, u, v, w, h, x, y);
+}
+
+inline void mark_copy(int64_t left, int64_t top, int64_t w, int64_t h) {
+    core_mark_drawn(top, top + h - 1, left, left + w - 1);
+}
+
+// Any copy onto the sprite layer: noted, then clipped, drawn on and marked, unless output is off.
+template <typename... Mask> [[gnu::noinline]] void put_sprite(RtOp op, int32_t bank, int32_t u, int32_t v, int32_t w,
+                                                              int32_t h, int32_t x, int32_t y, Mask... m) {
+    if (!core_output(op, bank, u, v, w, h, x, y, m...)) {
+        return;
+    }
+    const Clipped c = clip_copy(bank, u, v, w, h, x, y);
+    if (c.w <= 0) {
+        return;
+    }
+    mark_copy(c.left, c.top, c.w, c.h);
+    if constexpr (sizeof...(Mask) == 0) {
+        keyed_copy().sprite(g_core.sprites + c.dst(), c.src, c.w, c.h);
+    } else {
+        keyed_copy().masked(g_core.sprites + c.dst(), c.src, c.w, c.h, colour_index(m...));
+    }
+}
+
 void copy_opaque(uint8_t *layer, const Clipped &c) {
     for (int64_t j = 0; j < c.h; j++) {
         std::memcpy(layer + c.dst() + j * RT_SCREEN_W, c.src + j * RT_SHEET_SIZE, c.w);
     }
 }
 
-// The copy's rectangle noted as drawn on the sprite layer.
-inline void mark_copy(const Clipped &c) { core_mark_drawn(c.top, c.top + c.h - 1, c.left, c.left + c.w - 1); }
-
 } // namespace
 
 extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
-    if (!core_output(RT_OP_PUTSP, bank, u, v, w, h, x, y)) {
+    if (!plain_call(bank, u, v, w, h, x, y)) [[unlikely]] {
+        put_sprite(RT_OP_PUTSP, bank, u, v, w, h, x, y);
         return;
     }
-    const Clipped c = clip_copy(bank, u, v, w, h, x, y);
-    if (c.w > 0) {
-        mark_copy(c);
-        keyed_copy().sprite(g_core.sprites + c.dst(), c.src, c.w, c.h);
-    }
+    mark_copy(x, y, w, h);
+    g_keyed_copy->sprite(g_core.sprites + y * RT_SCREEN_W + x, g_core.sheets[bank] + v * RT_SHEET_SIZE + u, w, h);
 }
 
 extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {
-    if (!core_output(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m)) {
+    if (!plain_call(bank, u, v, w, h, x, y)) [[unlikely]] {
+        put_sprite(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m);
         return;
     }
-    const Clipped c = clip_copy(bank, u, v, w, h, x, y);
-    if (c.w > 0) {
-        mark_copy(c);
-        keyed_copy().masked(g_core.sprites + c.dst(), c.src, c.w, c.h, colour_index(m));
-    }
+    mark_copy(x, y, w, h);
+    g_keyed_copy->masked(
+        g_core.sprites + y * RT_SCREEN_W + x, g_core.sheets[bank] + v * RT_SHEET_SIZE + u, w, h, colour_index(m));
 }
 
 extern "C" void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
