@@ -8,33 +8,6 @@ namespace {
 // Codes are at most 12 bits; the table is started afresh before its last code would be taken.
 constexpr int32_t LZW_MAX_BITS = 12;
 constexpr int32_t LZW_FULL = (1 << LZW_MAX_BITS) - 1;
-constexpr int32_t SLOT_BITS = 13; // twice the codes: short probes
-constexpr uint32_t SLOTS = 1u << SLOT_BITS;
-
-// The strings so far: (string's code, next pixel) -> the longer string's code.
-struct Strings {
-    uint32_t key[SLOTS]; // (code << 8 | pixel) + 1; 0 for a free slot
-    uint16_t code[SLOTS];
-    void clear() { memset(key, 0, sizeof key); }
-    static uint32_t slot(uint32_t k) { return (k * 2654435761u) >> (32 - SLOT_BITS); }
-    int32_t find(int32_t prefix, uint8_t pixel) const {
-        const uint32_t k = ((uint32_t)prefix << 8 | pixel) + 1;
-        for (uint32_t s = slot(k);; s = (s + 1) & (SLOTS - 1)) {
-            if (key[s] == k)
-                return code[s];
-            if (key[s] == 0)
-                return -1;
-        }
-    }
-    void add(int32_t prefix, uint8_t pixel, int32_t c) {
-        const uint32_t k = ((uint32_t)prefix << 8 | pixel) + 1;
-        uint32_t s = slot(k);
-        while (key[s] != 0)
-            s = (s + 1) & (SLOTS - 1);
-        key[s] = k;
-        code[s] = (uint16_t)c;
-    }
-};
 
 // Codes packed least significant bit first, as GIF reads them.
 struct CodeOut {
@@ -58,11 +31,19 @@ struct CodeOut {
 
 } // namespace
 
-void gif_lzw(const uint8_t *want, const uint8_t *alt, size_t count, int32_t min_bits, std::vector<uint8_t> *out) {
-    static thread_local Strings strings;
+void gif_lzw(const uint8_t *want, const uint8_t *alt, size_t count, int32_t min_bits, std::vector<uint8_t> *out,
+             std::vector<uint16_t> *strings) {
+    // The strings so far: (*strings)[code << min_bits | pixel] is the code of the string one pixel
+    // longer, 0 for none (no longer string has a code that low). A code's row is emptied as it is
+    // given out, so a fresh table costs only its single pixels' rows.
+    const int32_t clear = 1 << min_bits, end = clear + 1;
+    strings->resize((size_t)(LZW_FULL + 1) << min_bits);
+    uint16_t *longer = strings->data();
+    auto empty_rows = [&](int32_t first, int32_t rows) {
+        memset(&longer[(size_t)first << min_bits], 0, ((size_t)rows << min_bits) * sizeof *longer);
+    };
     out->clear();
     CodeOut codes{out};
-    const int32_t clear = 1 << min_bits, end = clear + 1;
     int32_t next = end + 1, width = min_bits + 1;
     // A code goes out as wide as the reader expects it: the reader widens its codes one code after
     // the table reaches the next power of two, as it learns each string one code late.
@@ -71,25 +52,27 @@ void gif_lzw(const uint8_t *want, const uint8_t *alt, size_t count, int32_t min_
         if (next >= (1 << width) && width < LZW_MAX_BITS)
             width++;
     };
-    strings.clear();
+    empty_rows(0, clear);
     emit(clear);
     int32_t string = want[0];
     for (size_t i = 1; i < count; i++) {
-        int32_t longer = strings.find(string, want[i]);
-        if (longer < 0 && alt[i] != want[i])
-            longer = strings.find(string, alt[i]);
-        if (longer >= 0) {
-            string = longer;
+        const uint16_t *row = &longer[(size_t)string << min_bits];
+        int32_t to = row[want[i]];
+        if (to == 0)
+            to = row[alt[i]];
+        if (to != 0) {
+            string = to;
             continue;
         }
         emit(string);
         if (next >= LZW_FULL) {
             emit(clear);
-            strings.clear();
+            empty_rows(0, clear);
             next = end + 1;
             width = min_bits + 1;
         } else {
-            strings.add(string, want[i], next++);
+            longer[(size_t)string << min_bits | want[i]] = (uint16_t)next;
+            empty_rows(next++, 1);
         }
         string = want[i];
     }

@@ -30,7 +30,9 @@ struct ImageGif {
     int32_t pending_delay = 0;
     uint8_t current_palette[IMAGE_PALETTE_BYTES]; // the pending image's palette
     uint8_t same_colour[256];                     // each index's lowest index of the same colour in it
-    std::vector<uint8_t> want, alt;               // the pending image's codes, each pixel's two
+    std::vector<uint8_t> colour, kept;            // the pending image's pixels: colour, and unchanged
+    std::vector<uint8_t> want, alt;               // its codes, each pixel's two
+    std::vector<uint16_t> strings;                // the compression's table
     std::vector<uint8_t> packed, other;           // and compressed, in two tables to keep the smaller
 };
 
@@ -88,31 +90,38 @@ struct ImageCodes {
     int32_t bits = 1; // the table holds 2^bits codes
 };
 
-// Whether the pending image's pixel at (x, y) of the picture shows what the picture before did.
-static bool unchanged(const ImageGif *gif, size_t at) {
-    return gif->same_colour[gif->shown[at]] == gif->same_colour[gif->before[at]];
+// The pending image's pixels by colour (the lowest index of each), and which of them show what the
+// picture before did.
+static void read_pixels(ImageGif *gif) {
+    const size_t size = (size_t)gif->pw * gif->ph;
+    gif->colour.resize(size);
+    gif->kept.resize(size);
+    for (int32_t y = 0; y < gif->ph; y++) {
+        const size_t row = (size_t)(gif->py + y) * gif->w + gif->px, at = (size_t)y * gif->pw;
+        for (int32_t x = 0; x < gif->pw; x++) {
+            const uint8_t now = gif->same_colour[gif->shown[row + x]];
+            gif->colour[at + x] = now;
+            gif->kept[at + x] = !gif->pending_redraw && now == gif->same_colour[gif->before[row + x]];
+        }
+    }
 }
 
 // The colours the pending image must draw; false when it can have no see-through pixels.
 static bool colours_drawn(const ImageGif *gif, bool used[256]) {
-    bool see_through = !gif->pending_redraw;
-    for (int32_t pass = 0; pass < 2; pass++) {
-        memset(used, 0, 256);
-        for (int32_t y = 0; y < gif->ph; y++) {
-            const size_t row = (size_t)(gif->py + y) * gif->w + gif->px;
-            for (int32_t x = 0; x < gif->pw; x++)
-                if (!see_through || !unchanged(gif, row + x))
-                    used[gif->same_colour[gif->shown[row + x]]] = true;
-        }
-        int32_t count = 0;
-        for (int32_t i = 0; i < 256; i++)
-            count += used[i];
-        // Every colour drawn and one more for see-through would not fit: the rectangle goes whole.
-        if (!see_through || count < 256)
-            break;
-        see_through = false;
+    memset(used, 0, 256);
+    for (size_t i = 0; i < gif->colour.size(); i++)
+        if (!gif->kept[i])
+            used[gif->colour[i]] = true;
+    int32_t count = 0;
+    for (int32_t i = 0; i < 256; i++)
+        count += used[i];
+    // Every colour drawn and one more for see-through would not fit: the rectangle goes whole.
+    if (gif->pending_redraw || count == 256) {
+        for (size_t i = 0; i < gif->colour.size(); i++)
+            used[gif->colour[i]] = true;
+        return false;
     }
-    return see_through;
+    return true;
 }
 
 static void own_table(const bool used[256], bool see_through, ImageCodes *c) {
@@ -141,18 +150,15 @@ static void file_table(const bool used[256], bool see_through, ImageCodes *c) {
 // Each pixel's codes: a changed pixel its colour; an unchanged one see-through, or the colour it
 // shows where the table holds that colour and a longer string can be matched so.
 static void pixel_codes(ImageGif *gif, const ImageCodes *c) {
-    const size_t size = (size_t)gif->pw * gif->ph;
+    const size_t size = gif->colour.size();
     gif->want.resize(size);
     gif->alt.resize(size);
-    for (int32_t y = 0; y < gif->ph; y++) {
-        const size_t row = (size_t)(gif->py + y) * gif->w + gif->px;
-        uint8_t *want = &gif->want[(size_t)y * gif->pw], *alt = &gif->alt[(size_t)y * gif->pw];
-        for (int32_t x = 0; x < gif->pw; x++) {
-            const int32_t code = c->code[gif->same_colour[gif->shown[row + x]]];
-            const bool clear = c->clear != NO_TRANSPARENT_COLOR && unchanged(gif, row + x);
-            want[x] = (uint8_t)(clear ? c->clear : code);
-            alt[x] = (uint8_t)(clear && code != NO_CODE ? code : want[x]);
-        }
+    const bool see_through = c->clear != NO_TRANSPARENT_COLOR;
+    for (size_t i = 0; i < size; i++) {
+        const int32_t code = c->code[gif->colour[i]];
+        const bool clear = see_through && gif->kept[i];
+        gif->want[i] = (uint8_t)(clear ? c->clear : code);
+        gif->alt[i] = (uint8_t)(clear && code != NO_CODE ? code : gif->want[i]);
     }
 }
 
@@ -173,21 +179,30 @@ static int32_t put_blocks(ImageGif *gif, int32_t min_bits) {
 // Compresses the pending image in the given codes into packed; returns the bytes it takes.
 static size_t pack(ImageGif *gif, const ImageCodes *codes, std::vector<uint8_t> *packed) {
     pixel_codes(gif, codes);
-    gif_lzw(gif->want.data(), gif->alt.data(), gif->want.size(), codes->bits < 2 ? 2 : codes->bits, packed);
+    gif_lzw(
+        gif->want.data(), gif->alt.data(), gif->want.size(), codes->bits < 2 ? 2 : codes->bits, packed, &gif->strings);
     return packed->size() + (codes->own ? (size_t)3 << codes->bits : 0);
 }
+
+constexpr int32_t OWN_TABLE_ALWAYS_BITS = 4, OWN_TABLE_NEVER_BITS = 6;
 
 static int32_t flush_pending(ImageGif *gif, char *msg, size_t n) {
     if (!gif->pending)
         return 1;
+    read_pixels(gif);
     bool used[256];
     const bool see_through = colours_drawn(gif, used);
+    // A table of its own costs 3 bytes a code and saves bits on the first codes; the file's table
+    // costs nothing and has every colour at hand for unchanged pixels. Recorded games favour their
+    // own table up to 16 codes and the file's from 64; in between both are tried.
     ImageCodes own, file;
     own_table(used, see_through, &own);
-    const ImageCodes *codes = &own;
-    size_t size = pack(gif, &own, &gif->packed);
-    // In the file's table every colour is at hand: fewer colours changes, and no table to store.
-    if (memcmp(gif->current_palette, gif->global, IMAGE_PALETTE_BYTES) == 0 && own.bits > 4) {
+    const bool file_palette = memcmp(gif->current_palette, gif->global, IMAGE_PALETTE_BYTES) == 0;
+    const ImageCodes *codes = file_palette && own.bits >= OWN_TABLE_NEVER_BITS ? &file : &own;
+    if (codes == &file)
+        file_table(used, see_through, &file);
+    const size_t size = pack(gif, codes, &gif->packed);
+    if (file_palette && own.bits > OWN_TABLE_ALWAYS_BITS && own.bits < OWN_TABLE_NEVER_BITS) {
         file_table(used, see_through, &file);
         if (pack(gif, &file, &gif->other) < size) {
             gif->packed.swap(gif->other);

@@ -163,7 +163,7 @@ TEST_F(Images, GifStoresUnchangedPixelsSeeThroughInAFreeIndex) {
 
 // Pictures of the kinds a recording meets, each frame given with its palette (null for the file's):
 // dots that move over a background whose palette has one colour at several indices, twice the
-// size as captures are; noise in every index, which leaves no index free for see-through and fills
+// size as captures are; changes in more colours than a small table of the image's own holds; noise in every index, which leaves no index free for see-through and fills
 // the compression's table many times over; palette switches; still frames; a picture of one pixel.
 TEST_F(Images, GifDecodedShowsEveryFrameGiven) {
     std::vector<uint8_t> pal = test_palette(0), other = test_palette(100), twins(IMAGE_PALETTE_BYTES);
@@ -195,6 +195,19 @@ TEST_F(Images, GifDecodedShowsEveryFrameGiven) {
                  for (int k = 0; k < 4; k++)
                      f[(2 * y + k / 2) * w + 2 * x + k % 2] = (uint8_t)(40 + (d + n / 4) % 16);
              }
+             return none;
+         }},
+        {"a hundred colours changing over a still picture",
+         64,
+         48,
+         30,
+         &pal,
+         [](int n, int w, int h, std::vector<uint8_t> &f, const std::vector<uint8_t> &) {
+             const std::vector<uint8_t> *none = nullptr;
+             for (int i = 0; i < w * h; i++)
+                 f[i] = (uint8_t)(150 + i % 50);
+             for (int k = 0; k < 100; k++)
+                 f[(k * 53 + n * 7) % (w * h)] = (uint8_t)(1 + (k + n) % 100);
              return none;
          }},
         {"noise in every index",
