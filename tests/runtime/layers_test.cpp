@@ -22,6 +22,13 @@ TEST_F(CoreTest, EveryWayOfDrawingASpriteIsEmptiedByTheNextFrame) {
         void (*draw)(void);
     } cases[] = {
         {"putSP", [] { zol_putSP(0, 0, 0, 48, 48, 200, -10); }},
+        {"putSP wholly on the screen, across rows 7 and 8", [] { zol_putSP(0, 0, 0, 16, 2, 100, 7); }},
+        {"putSPM wholly on the screen", [] { zol_putSPM(1, 8, 8, 8, 8, 30, 100, 9); }},
+        {"pixelSP at both ends of rows 8 to 15",
+         [] {
+             zol_pixelSP(0, 8, 1);
+             zol_pixelSP(239, 15, 2);
+         }},
         {"putSPM", [] { zol_putSPM(1, 8, 8, 8, 8, -4, 316, 9); }},
         {"boxSP", [] { zol_boxSP(-20, 5, 300, 400, 3); }},
         {"boxfSP", [] { zol_boxfSP(230, 310, 100, 200, 4); }},
