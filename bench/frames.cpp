@@ -10,6 +10,7 @@
 #include "game/state/game_view.h"
 #include "runtime/core/linked_module.h"
 #include "runtime/snapshot/snapshot.h"
+#include "runtime/snapshot/state_table.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ bool record_span(FrameSpan *span) {
 void bench_power_on(void) {
     static std::vector<uint8_t> first;
     bench_machine();
+    state_reset_module(); // every global as loaded, whatever ran before the first call
     rt_start(&kLinkedGame);
     if (first.empty()) {
         first = save_state();
