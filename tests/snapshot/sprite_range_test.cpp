@@ -27,6 +27,8 @@ const Case kCases[] = {
     {"the lowest 16-bit value in the last pixel", RT_PIXELS - 1, INT16_MIN, false},
     {"the highest 16-bit value in the second pixel", 1, INT16_MAX, false},
     {"colour 0 in the pixel before the last", RT_PIXELS - 2, 0, true},
+    {"a 9-bit value in the first pixel", 0, 511, false},
+    {"a large negative value in a middle pixel", RT_PIXELS / 3, -300, false},
 };
 
 // The layer as a snapshot holds it: two bytes a pixel, starting offset bytes into the buffer.
