@@ -56,16 +56,21 @@ inline void put_pixel(int32_t x, int32_t y, int32_t c) {
         put_pixel(x, y, c);
     }
 }
-} // namespace
 
-// Called a thousand times a frame: the common cases (quiet, or drawn unrecorded) save no register.
-extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
-    if (core_quiet()) {
-        return;
-    }
+// A pixel that is drawn or recorded.
+[[gnu::noinline]] void pixel_call(int32_t x, int32_t y, int32_t c) {
     if (g_core.recording) [[unlikely]] {
         noted_pixel(x, y, c);
         return;
     }
     put_pixel(x, y, c);
+}
+} // namespace
+
+// Called a thousand times a frame: the common cases (quiet, or drawn unrecorded) save no register,
+// and the quiet test alone is small enough for the link-time optimiser to put in the caller's loop.
+extern "C" void zol_pixelSP(int32_t x, int32_t y, int32_t c) {
+    if (!core_quiet()) {
+        pixel_call(x, y, c);
+    }
 }

@@ -54,7 +54,7 @@ inline bool wholly_inside(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t
 
 // The sprite-layer copies end in their kernel with no register saved when the call is neither
 // recorded nor clipped and the kernels are chosen, the common case thousands of times a second;
-// the rest goes through put_sprite, out of line.
+// the rest goes through put_sprite, out of line. A quiet call (core_quiet) returns before either.
 inline bool plain_call(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     return !g_core.recording && !g_core.output_off && g_keyed_copy && wholly_inside(bank, u, v, w, h, x, y);
 }
@@ -90,6 +90,9 @@ void copy_opaque(uint8_t *layer, const Clipped &c) {
 } // namespace
 
 extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+    if (core_quiet()) {
+        return;
+    }
     if (!plain_call(bank, u, v, w, h, x, y)) [[unlikely]] {
         put_sprite(RT_OP_PUTSP, bank, u, v, w, h, x, y);
         return;
@@ -99,6 +102,9 @@ extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t
 }
 
 extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {
+    if (core_quiet()) {
+        return;
+    }
     if (!plain_call(bank, u, v, w, h, x, y)) [[unlikely]] {
         put_sprite(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m);
         return;
