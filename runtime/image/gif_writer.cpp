@@ -1,4 +1,4 @@
-// Animated GIF recordings of palette-indexed frames, through giflib.
+// Animated GIF recordings of palette-indexed frames: what each image holds; giflib writes the file.
 #include "runtime/common/message.h"
 #include "runtime/common/output_file.h"
 #include "runtime/image/gif_lzw.h"
@@ -13,9 +13,9 @@
 
 // A frame is held back until the next one arrives, so that a run of identical frames becomes one
 // image with the summed delay. Each image stores only the rectangle that changed since the picture
-// before it, in a colour table of its own that holds only the colours it draws, so that its codes
-// start as narrow as they can; its unchanged pixels are see-through, or the colour they already
-// show where that carries on a run: long runs of few codes, which the compression packs tightly.
+// before it, in a colour table of only the colours it draws, whose codes start narrow, or in the
+// file's table where that costs less. Its unchanged pixels are see-through, or the colour they
+// already show where that lets the compression match a longer string.
 struct ImageGif {
     OutputFile out;              // the temporary file beside the target
     GifFileType *file = nullptr; // giflib writing into it through a descriptor of its own
