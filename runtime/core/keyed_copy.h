@@ -70,6 +70,7 @@ template <typename Pixel, typename K> inline void keyed_row(Pixel *d, const uint
 // Every row of a copy, Fixed pixels wide (0: any width w).
 template <int64_t Fixed, typename Pixel, typename K>
 inline void keyed_rows_of(Pixel *d, const uint8_t *s, int64_t w, int64_t h, const K &k) {
+#pragma GCC unroll 4
     for (; h > 0; h--, s += RT_SHEET_SIZE, d += RT_SCREEN_W) {
         keyed_row(d, s, Fixed ? Fixed : w, k);
     }
