@@ -86,8 +86,12 @@ inline void core_mark_drawn(int64_t y0, int64_t y1, int64_t x0, int64_t x1) {
     const uint64_t last = static_cast<uint64_t>(y1) / RT_DRAWN_BAND; // on the screen: no sign to round
     for (uint64_t b = static_cast<uint64_t>(y0) / RT_DRAWN_BAND; b <= last; b++) {
         DrawnSpan &d = g_core.drawn[b];
-        d.lo = static_cast<int16_t>(x0 < d.lo ? x0 : d.lo);
-        d.hi = static_cast<int16_t>(x1 > d.hi ? x1 : d.hi);
+        if (x0 < d.lo) { // a band soon spans what is drawn on it: mostly no store at all
+            d.lo = static_cast<int16_t>(x0);
+        }
+        if (x1 > d.hi) {
+            d.hi = static_cast<int16_t>(x1);
+        }
     }
 }
 

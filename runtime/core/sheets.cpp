@@ -46,10 +46,17 @@ Clipped clip_copy(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int3
     return {sheet + (v + j0) * RT_SHEET_SIZE + (u + i0), x + i0, y + j0, i1 - i0, j1 - j0};
 }
 
+// Whether first to first + extent - 1 lies within 0 to size - 1, extent at least 1: two unsigned
+// tests, a negative number wrapping past every size.
+inline bool within(int32_t first, int32_t extent, uint32_t size) {
+    return static_cast<uint32_t>(extent) - 1u < size &&
+           static_cast<uint32_t>(first) <= size - static_cast<uint32_t>(extent);
+}
+
 // Most copies need no clipping: a sheet, a rectangle, wholly on the screen and on the sheet.
 inline bool wholly_inside(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
-    return (bank == 0 || bank == 1) && w > 0 && h > 0 && x >= 0 && y >= 0 && u >= 0 && v >= 0 && w <= RT_SCREEN_W - x &&
-           h <= RT_SCREEN_H - y && w <= RT_SHEET_SIZE - u && h <= RT_SHEET_SIZE - v;
+    return static_cast<uint32_t>(bank) < RT_SHEETS && within(x, w, RT_SCREEN_W) && within(y, h, RT_SCREEN_H) &&
+           within(u, w, RT_SHEET_SIZE) && within(v, h, RT_SHEET_SIZE);
 }
 
 // The sprite-layer copies end in their kernel with no register saved when the call is neither
