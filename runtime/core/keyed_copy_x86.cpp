@@ -161,38 +161,35 @@ struct Avx2Bytes : BytePixel {
     return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(s)));
 }
 
-struct Avx512Sprite : SpritePixel {
-    static constexpr int64_t WIDE = 32, HALF = 16;
-    using Narrower = Avx2Sprite;
-    Avx2Sprite narrower() const { return {}; }
+// A kernel with steps twice as wide as its AVX2 kernel N, whose whole step is its half step and
+// which takes the rows narrower than that.
+template <typename N> struct TwiceAvx2 : N {
+    static constexpr int64_t WIDE = 2 * N::WIDE, HALF = N::WIDE;
+    using Narrower = N;
+    const N &narrower() const { return *this; }
+    template <typename Pixel> [[AVX512]] void half(Pixel *d, const uint8_t *s) const { N::wide(d, s); }
+};
+
+struct Avx512Sprite : TwiceAvx2<Avx2Sprite> {
     [[AVX512]] void wide(int16_t *d, const uint8_t *s) const {
         const __m512i v = sheet32(s);
         _mm512_storeu_si512(d, _mm512_mask_mov_epi16(_mm512_loadu_si512(d), _mm512_test_epi16_mask(v, v), v));
     }
-    [[AVX512]] void half(int16_t *d, const uint8_t *s) const { narrower().wide(d, s); }
 };
 
-struct Avx512Masked : MaskedPixel {
-    static constexpr int64_t WIDE = 32, HALF = 16;
-    using Narrower = Avx2Masked;
-    Avx2Masked narrower() const { return {{m}}; }
+struct Avx512Masked : TwiceAvx2<Avx2Masked> {
     [[AVX512]] void wide(int16_t *d, const uint8_t *s) const {
         const __m512i v = sheet32(s);
         const __m512i colour = _mm512_set1_epi16(m);
         _mm512_storeu_si512(d, _mm512_mask_mov_epi16(_mm512_loadu_si512(d), _mm512_test_epi16_mask(v, v), colour));
     }
-    [[AVX512]] void half(int16_t *d, const uint8_t *s) const { narrower().wide(d, s); }
 };
 
-struct Avx512Bytes : BytePixel {
-    static constexpr int64_t WIDE = 64, HALF = 32;
-    using Narrower = Avx2Bytes;
-    Avx2Bytes narrower() const { return {}; }
+struct Avx512Bytes : TwiceAvx2<Avx2Bytes> {
     [[AVX512]] void wide(uint8_t *d, const uint8_t *s) const {
         const __m512i v = _mm512_loadu_si512(s);
         _mm512_storeu_si512(d, _mm512_mask_mov_epi8(_mm512_loadu_si512(d), _mm512_test_epi8_mask(v, v), v));
     }
-    [[AVX512]] void half(uint8_t *d, const uint8_t *s) const { narrower().wide(d, s); }
 };
 
 [[gnu::flatten, AVX512]] void avx512_sprite(int16_t *to, const uint8_t *from, int64_t w, int64_t h) {
@@ -200,7 +197,7 @@ struct Avx512Bytes : BytePixel {
 }
 
 [[gnu::flatten, AVX512]] void avx512_masked(int16_t *to, const uint8_t *from, int64_t w, int64_t h, uint8_t m) {
-    keyed_rows(to, from, w, h, Avx512Masked{{m}});
+    keyed_rows(to, from, w, h, Avx512Masked{{{m}}});
 }
 
 [[gnu::flatten, AVX512]] void avx512_bytes(uint8_t *to, const uint8_t *from, int64_t w, int64_t h) {
