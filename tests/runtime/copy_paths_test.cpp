@@ -2,6 +2,7 @@
 // sheets, layers, rectangles and clips, and composes the same frame from them.
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <stdint.h>
 #include <string>
 #include <vector>
@@ -68,18 +69,18 @@ void put_layers(const Layers &l) {
     }
 }
 
-// Widths around every step size (8, 16, 32) and anything up to past the sheet; places that cut
+// Widths around every step size (8, 16, 32, 64) and anything up to past the sheet; places that cut
 // the rectangle at each edge of the screen and of the sheet.
 struct Copy {
     int32_t op, bank, u, v, w, h, x, y, m;
 };
 
 Copy random_copy(void) {
-    static const int32_t kEdgeWidths[] = {1, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 47, 48, 49, 64};
+    static const int32_t kEdgeWidths[] = {1, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, 96, 97};
     Copy c;
     c.op = below(3);
     c.bank = below(2);
-    c.w = below(2) ? kEdgeWidths[below(16)] : between(1, 300);
+    c.w = below(2) ? kEdgeWidths[below(static_cast<int32_t>(std::size(kEdgeWidths)))] : between(1, 300);
     c.h = between(1, 60);
     c.u = between(-40, RT_SHEET_SIZE + 8);
     c.v = between(-40, RT_SHEET_SIZE + 8);
