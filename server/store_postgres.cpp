@@ -88,14 +88,7 @@ public:
             }
         });
     }
-    bool set_banned(const std::string &id, bool banned) override {
-        return guarded([&] {
-            pqxx::work t(conn());
-            const pqxx::result r = t.exec_params(sql::kBan, id, int64_t{banned});
-            t.commit();
-            return r.affected_rows() == 1;
-        });
-    }
+    bool set_banned(const std::string &id, bool banned) override { return set_flag(sql::kBan, id, banned); }
 
     bool add_run(const NewRun &n) override {
         return guarded([&] {
@@ -147,14 +140,7 @@ public:
             return true;
         });
     }
-    bool set_hidden(const std::string &id, bool hidden) override {
-        return guarded([&] {
-            pqxx::work t(conn());
-            const pqxx::result r = t.exec_params(sql::kHide, id, int64_t{hidden});
-            t.commit();
-            return r.affected_rows() == 1;
-        });
-    }
+    bool set_hidden(const std::string &id, bool hidden) override { return set_flag(sql::kHide, id, hidden); }
 
     std::vector<BoardRow> board(int64_t from, int64_t to) override {
         return guarded([&] {
@@ -229,6 +215,16 @@ private:
             held.owner = id_;
         }
         return *held.c;
+    }
+
+    // A player's ban or a run's hiding: one row's flag set, true when that row exists.
+    bool set_flag(const char *statement, const std::string &id, bool on) {
+        return guarded([&] {
+            pqxx::work t(conn());
+            const pqxx::result r = t.exec_params(statement, id, int64_t{on});
+            t.commit();
+            return r.affected_rows() == 1;
+        });
     }
 
     std::string url_;

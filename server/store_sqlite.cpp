@@ -149,12 +149,7 @@ public:
         t.commit();
         return changed == 1 ? 1 : 0;
     }
-    bool set_banned(const std::string &id, bool banned) override {
-        sqlite3 *d = db();
-        Statement s(d, sql::kBan, {id, int64_t{banned}});
-        s.step();
-        return sqlite3_changes(d) == 1;
-    }
+    bool set_banned(const std::string &id, bool banned) override { return set_flag(sql::kBan, id, banned); }
 
     bool add_run(const NewRun &r) override {
         sqlite3 *d = db();
@@ -190,12 +185,7 @@ public:
         *replay = s.bytes(0);
         return true;
     }
-    bool set_hidden(const std::string &id, bool hidden) override {
-        sqlite3 *d = db();
-        Statement s(d, sql::kHide, {id, int64_t{hidden}});
-        s.step();
-        return sqlite3_changes(d) == 1;
-    }
+    bool set_hidden(const std::string &id, bool hidden) override { return set_flag(sql::kHide, id, hidden); }
 
     std::vector<BoardRow> board(int64_t from, int64_t to) override {
         Statement s(db(), sql::kBoard, {from, to});
@@ -267,6 +257,14 @@ private:
         // WAL: readers never wait for the writer; FULL: a commit is on the disk before it returns.
         exec(held.db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
         return held.db;
+    }
+
+    // A player's ban or a run's hiding: one row's flag set, true when that row exists.
+    bool set_flag(const char *statement, const std::string &id, bool on) {
+        sqlite3 *d = db();
+        Statement s(d, statement, {id, int64_t{on}});
+        s.step();
+        return sqlite3_changes(d) == 1;
     }
 
     std::string path_;
