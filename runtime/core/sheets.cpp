@@ -61,7 +61,7 @@ inline bool wholly_inside(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t
 
 // The sprite-layer copies end in their kernel with no register saved when the call is neither
 // recorded nor clipped and the kernels are chosen, the common case thousands of times a second;
-// the rest goes through put_sprite, out of line. A quiet call (core_quiet) returns before either.
+// the rest goes through put_sprite, out of line.
 inline bool plain_call(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     return !g_core.recording && !g_core.output_off && g_keyed_copy && wholly_inside(bank, u, v, w, h, x, y);
 }
@@ -94,12 +94,8 @@ void copy_opaque(uint8_t *layer, const Clipped &c) {
     }
 }
 
-} // namespace
-
-extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
-    if (core_quiet()) {
-        return;
-    }
+// A copy that is drawn or recorded.
+[[gnu::noinline]] void sprite_call(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     if (!plain_call(bank, u, v, w, h, x, y)) [[unlikely]] {
         put_sprite(RT_OP_PUTSP, bank, u, v, w, h, x, y);
         return;
@@ -108,10 +104,8 @@ extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t
     g_keyed_copy->sprite(g_core.sprites + y * RT_SCREEN_W + x, g_core.sheets[bank] + v * RT_SHEET_SIZE + u, w, h);
 }
 
-extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {
-    if (core_quiet()) {
-        return;
-    }
+[[gnu::noinline]] void masked_call(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y,
+                                   int32_t m) {
     if (!plain_call(bank, u, v, w, h, x, y)) [[unlikely]] {
         put_sprite(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m);
         return;
@@ -119,6 +113,22 @@ extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_
     mark_copy(x, y, w, h);
     g_keyed_copy->masked(
         g_core.sprites + y * RT_SCREEN_W + x, g_core.sheets[bank] + v * RT_SHEET_SIZE + u, w, h, colour_index(m));
+}
+
+} // namespace
+
+// Called hundreds of times a frame: as with zol_pixelSP, the quiet test (core_quiet) alone is small
+// enough for the link-time optimiser to put in the caller's loop, and everything else is out of line.
+extern "C" void zol_putSP(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
+    if (!core_quiet()) {
+        sprite_call(bank, u, v, w, h, x, y);
+    }
+}
+
+extern "C" void zol_putSPM(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, int32_t m) {
+    if (!core_quiet()) {
+        masked_call(bank, u, v, w, h, x, y, m);
+    }
 }
 
 extern "C" void zol_putBG(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
