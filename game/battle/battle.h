@@ -51,6 +51,31 @@ inline bool boxes_overlap(int32_t ax, int32_t ay, int32_t aw, int32_t ah, int32_
     return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
 }
 
+// The pools are mostly free, so a sweep looks at eight slots at once and passes over them when none
+// is live, then calls visit on each live one in index order. A group is looked at when the sweep
+// reaches it: a slot that the sweep itself fills ahead of where it is (a chained explosion) is
+// still visited in the same pass.
+constexpr int32_t SWEEP_GROUP = 8;
+
+template <typename T, int32_t N, typename Visit> inline void sweep_live(T (&pool)[N], int32_t T::*live, Visit visit) {
+    static_assert(N % SWEEP_GROUP == 0, "a pool is swept in whole groups");
+    for (T *group = pool; group != pool + N; group += SWEEP_GROUP) {
+        int32_t any = 0;
+#pragma GCC unroll 8
+        for (int32_t k = 0; k < SWEEP_GROUP; k++) {
+            any |= group[k].*live;
+        }
+        if (any == 0) {
+            continue;
+        }
+        for (T *slot = group; slot != group + SWEEP_GROUP; slot++) {
+            if (slot->*live != 0) {
+                visit(*slot);
+            }
+        }
+    }
+}
+
 // Battle state and reset.
 void reset_battle(void);
 void step_level(void);

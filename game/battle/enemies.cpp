@@ -75,13 +75,10 @@ static void hit_by_charges(Actor *e) {
 }
 
 void update_enemies(void) {
-    for (Actor &e : g_enemies) {
-        if (e.active == 0) {
-            continue;
-        }
+    sweep_live(g_enemies, &Actor::active, [](Actor &e) {
         if (enemy_behaviour[e.type](&e) == 0) {
             e.active = 0;
-            continue;
+            return;
         }
         zol_putSP(e.bank, e.u, e.v, e.w, e.h, e.x, e.y);
         hit_by_charges(&e);
@@ -91,5 +88,5 @@ void update_enemies(void) {
         }
         e.x = e.fx >> 8;
         e.y = e.fy >> 8;
-    }
+    });
 }

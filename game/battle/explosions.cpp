@@ -34,22 +34,19 @@ void spawn_explosion(int32_t x, int32_t y) {
 
 // Destroys every live enemy that meets the 32 x 32 core of explosion e.
 static void chain_through_enemies(const Explosion *e) {
-    for (Actor &a : g_enemies) {
-        if (a.active == 0 || !boxes_overlap(e->x + 8, e->y + 8, 32, 32, a.x, a.y, a.w, a.h)) {
-            continue;
+    sweep_live(g_enemies, &Actor::active, [e](Actor &a) {
+        if (!boxes_overlap(e->x + 8, e->y + 8, 32, 32, a.x, a.y, a.w, a.h)) {
+            return;
         }
         a.active = 0;
         g_hits = wrap_add(g_hits, 1);
         add_level_timer(20);
         spawn_explosion(a.x + (a.w - 48) / 2, a.y + (a.h - 48) / 2);
-    }
+    });
 }
 
 void update_explosions(void) {
-    for (Explosion &e : g_explosions) {
-        if (e.age == 0) {
-            continue;
-        }
+    sweep_live(g_explosions, &Explosion::age, [](Explosion &e) {
         const int32_t cell = e.age / 3;
         const int32_t u = 48 * (cell % 5);
         const int32_t v = 48 * (cell / 5);
@@ -66,5 +63,5 @@ void update_explosions(void) {
         } else if (e.age >= EXPLOSION_END_AGE) {
             e.age = 0;
         }
-    }
+    });
 }

@@ -65,25 +65,22 @@ static void hit_by_charges(Actor *s) {
 }
 
 void update_shots(void) {
-    for (Actor &s : g_shots) {
-        if (s.active == 0) {
-            continue;
-        }
+    sweep_live(g_shots, &Actor::active, [](Actor &s) {
         if (g_death == 0 && boxes_overlap(g_ship_x, g_ship_y, SHIP_W, SHIP_H, s.x, s.y, s.w, s.h)) {
             s.active = 0;
             g_death = 1;
-            continue;
+            return;
         }
         hit_by_charges(&s);
         if (s.active == 0) {
-            continue;
+            return;
         }
         if (shot_behaviour[s.type](&s) == 0) {
             s.active = 0;
-            continue;
+            return;
         }
         zol_putSP(s.bank, s.u, s.v, s.w, s.h, s.x, s.y);
         s.x = s.fx >> 8;
         s.y = s.fy >> 8;
-    }
+    });
 }
