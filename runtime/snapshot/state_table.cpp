@@ -30,6 +30,7 @@ const StateEntry STATE_TABLE[] = {
     // draw/
     MODULE_STATE(g_score, STATE_SAVED),
     MODULE_STATE(g_hiscore, STATE_SAVED),
+    MODULE_LOCAL_WIRING("g_status_line"), // the status line's text, kept with the numbers it shows
     // front/
     MODULE_STATE(g_bubbles, STATE_SAVED),
     MODULE_STATE(g_bubble_next, STATE_SAVED),

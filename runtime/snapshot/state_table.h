@@ -6,7 +6,8 @@
 enum StateKind : uint8_t {
     STATE_SAVED,        // the bytes as they are in memory
     STATE_DEMO_POINTER, // g_demo: saved as an offset into the host's data slot 0, re-pointed on load
-    STATE_WIRING,       // set by the front end or kept for tests: neither saved nor restored
+    STATE_WIRING,       // set by the front end, kept for tests, or a cache that checks what it was made from:
+                        // neither saved nor restored
 };
 
 enum StateOwner : uint8_t { STATE_MODULE, STATE_CORE };

@@ -102,3 +102,30 @@ TEST_F(TextTest, StatusLineDrawsWhatItsFormatWouldDraw) {
         }
     }
 }
+
+// The line is drawn every frame from what it was built from last: a change of any one number
+// shows on the frame it is made, and the same numbers draw the same line again.
+TEST_F(TextTest, StatusLineFollowsEachNumberFromOneFrameToTheNext) {
+    struct Step {
+        uint32_t score, hiscore;
+        int32_t level;
+        const char *text;
+    } steps[] = {
+        {5, 50, 2, "SC       50 HI      500 LV 3"},
+        {5, 50, 2, "SC       50 HI      500 LV 3"},
+        {6, 50, 2, "SC       60 HI      500 LV 3"},
+        {6, 51, 2, "SC       60 HI      510 LV 3"},
+        {6, 51, 3, "SC       60 HI      510 LV 4"},
+        {52, 51, 3, "SC      520 HI      520 LV 4"},
+        {5, 50, 2, "SC       50 HI      500 LV 3"},
+    };
+    for (const Step &s : steps) {
+        g_score = s.score;
+        g_hiscore = s.hiscore;
+        g_level = s.level;
+        rt_begin_frame();
+        draw_status();
+        EXPECT_EQ(status_text(), s.text) << "score " << s.score << ", high score " << s.hiscore << ", level "
+                                         << s.level;
+    }
+}
