@@ -45,10 +45,11 @@ using BehaviourFn = int32_t (*)(Actor *);
 // Clears the slot and sets it live at (x, y) with its sheet-0 picture.
 void place_actor(Actor *a, int32_t type, int32_t x, int32_t y, int32_t u, int32_t v, int32_t w, int32_t h);
 
-// Battle hit boxes are open rectangles: boxes that only touch do not overlap.
+// Battle hit boxes are open rectangles: boxes that only touch do not overlap. All four comparisons
+// are made (&, not &&): they cost less than the branches between them, which nothing predicts.
 inline bool boxes_overlap(int32_t ax, int32_t ay, int32_t aw, int32_t ah, int32_t bx, int32_t by, int32_t bw,
                           int32_t bh) {
-    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+    return (ax < bx + bw) & (bx < ax + aw) & (ay < by + bh) & (by < ay + ah);
 }
 
 // The pools are mostly free, so a sweep looks at eight slots at once and passes over them when none
@@ -86,6 +87,13 @@ int32_t scene_battle(void);
 void drop_charge(int32_t x, int32_t y);
 int32_t demo_entry(int32_t n);
 void update_charges(void);
+// The charges sinking as the shot or the enemy sweep begins, in slot order: the sweeps only use
+// charges up, so each shot or enemy is tested against these alone (and each one's active flag).
+struct LiveCharges {
+    Charge *slot[CHARGE_SLOTS];
+    int32_t count;
+};
+LiveCharges live_charges(void);
 void run_spawn_schedule(void);
 
 // The ship: its picture and bobbing, steering towards a target x, and the

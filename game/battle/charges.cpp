@@ -18,6 +18,16 @@ void drop_charge(int32_t x, int32_t y) {
     add_level_timer(5);
 }
 
+LiveCharges live_charges(void) {
+    LiveCharges live = {};
+    for (Charge &k : g_charges) {
+        if (k.active != 0) {
+            live.slot[live.count++] = &k;
+        }
+    }
+    return live;
+}
+
 // A charge that met nothing bursts on the floor and lowers later bonuses.
 static void burst_on_floor(Charge *c) {
     for (int32_t i = 0; i < FLOOR_BURST; i++) {

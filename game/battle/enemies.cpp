@@ -55,8 +55,9 @@ void spawn_enemy(int32_t type, int32_t x, int32_t y) {
 
 // The first live charge on the enemy destroys it with an explosion centred
 // on the enemy and a burst of sparks from the charge.
-static void hit_by_charges(Actor *e) {
-    for (Charge &k : g_charges) {
+static void hit_by_charges(Actor *e, const LiveCharges &live) {
+    for (int32_t i = 0; i < live.count; i++) {
+        Charge &k = *live.slot[i];
         if (k.active == 0 || !boxes_overlap(e->x, e->y, e->w, e->h, k.x, k.y, CHARGE_W, CHARGE_H)) {
             continue;
         }
@@ -75,13 +76,14 @@ static void hit_by_charges(Actor *e) {
 }
 
 void update_enemies(void) {
-    sweep_live(g_enemies, &Actor::active, [](Actor &e) {
+    const LiveCharges live = live_charges();
+    sweep_live(g_enemies, &Actor::active, [&live](Actor &e) {
         if (enemy_behaviour[e.type](&e) == 0) {
             e.active = 0;
             return;
         }
         zol_putSP(e.bank, e.u, e.v, e.w, e.h, e.x, e.y);
-        hit_by_charges(&e);
+        hit_by_charges(&e, live);
         // Even an enemy that a charge has just destroyed still reaches the ship.
         if (g_death == 0 && boxes_overlap(g_ship_x + 4, g_ship_y + 4, 16, 8, e.x, e.y, e.w, e.h)) {
             g_death = 1;

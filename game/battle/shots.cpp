@@ -51,8 +51,9 @@ void rise_through_surface(Actor *s) {
 }
 
 // Every live charge on the shot is used up, each with its own explosion.
-static void hit_by_charges(Actor *s) {
-    for (Charge &k : g_charges) {
+static void hit_by_charges(Actor *s, const LiveCharges &live) {
+    for (int32_t i = 0; i < live.count; i++) {
+        Charge &k = *live.slot[i];
         if (k.active == 0 || !boxes_overlap(s->x, s->y, s->w, s->h, k.x, k.y, CHARGE_W, CHARGE_H)) {
             continue;
         }
@@ -65,13 +66,14 @@ static void hit_by_charges(Actor *s) {
 }
 
 void update_shots(void) {
-    sweep_live(g_shots, &Actor::active, [](Actor &s) {
+    const LiveCharges live = live_charges();
+    sweep_live(g_shots, &Actor::active, [&live](Actor &s) {
         if (g_death == 0 && boxes_overlap(g_ship_x, g_ship_y, SHIP_W, SHIP_H, s.x, s.y, s.w, s.h)) {
             s.active = 0;
             g_death = 1;
             return;
         }
-        hit_by_charges(&s);
+        hit_by_charges(&s, live);
         if (s.active == 0) {
             return;
         }
