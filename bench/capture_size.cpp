@@ -1,4 +1,5 @@
-// How many bytes an F9 capture of 18 seconds takes: the attract sequence from the tap on sound ON,
+// How many bytes an F9 capture of 18 seconds takes, and what share of the first writer's bytes for
+// the same frames: the attract sequence from the tap on sound ON,
 // and the demo play's battle from its first frame, each frame composed and handed to the capture
 // as the player does, the encoder let finish each one so that no frame is folded into another.
 // `talven-capture-size [DIR]` keeps the files in DIR; without it they go to a scratch folder.
@@ -16,6 +17,12 @@ namespace {
 
 constexpr int32_t kSeconds = 18;
 constexpr int32_t kFrames = kSeconds * RT_FRAME_RATE;
+
+// The same 18 s through the first GIF writer, which stored every frame's changed rectangle whole
+// (the first row of the table in docs/benchmarks.md); the goal is a quarter of it at most.
+constexpr long long kOldAttractBytes = 13316087;
+constexpr long long kOldBattleBytes = 10254342;
+constexpr double kGoalRatio = 0.25;
 
 // Records the span's first kFrames frames into path; the file's bytes, or -1 with a reason printed.
 long long record(SpanId id, const std::string &path, uint64_t *picture) {
@@ -66,7 +73,8 @@ int main(int argc, char **argv) {
     const struct {
         SpanId id;
         const char *name;
-    } runs[] = {{SPAN_ATTRACT, "attract"}, {SPAN_DEMO_PLAY, "battle"}};
+        long long old_bytes;
+    } runs[] = {{SPAN_ATTRACT, "attract", kOldAttractBytes}, {SPAN_DEMO_PLAY, "battle", kOldBattleBytes}};
     int status = 0;
     for (const auto &run : runs) {
         uint64_t picture = 0;
@@ -76,12 +84,18 @@ int main(int argc, char **argv) {
             continue;
         }
         // The last picture's fingerprint tells that two builds recorded the same frames.
-        printf("%-8s %d s at %dx: %lld bytes (%.2f MB), last picture %016llx\n",
+        const double ratio = static_cast<double>(bytes) / static_cast<double>(run.old_bytes);
+        printf("%-8s %d s at %dx: %lld bytes (%.2f MB), %.3f of the first writer's %lld (goal %.2f: %s), "
+               "last picture %016llx\n",
                run.name,
                kSeconds,
                CAPTURE_SCALE,
                bytes,
                bytes / 1e6,
+               ratio,
+               run.old_bytes,
+               kGoalRatio,
+               ratio <= kGoalRatio ? "met" : "missed",
                static_cast<unsigned long long>(picture));
     }
     return status;

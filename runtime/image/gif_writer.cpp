@@ -11,16 +11,19 @@
 #include <unistd.h>
 #include <vector>
 
-// A frame is held back until the next one arrives, so that a run of identical frames becomes one
-// image with the summed delay. Each image stores only the rectangle that changed since the picture
-// before it, in a colour table of only the colours it draws, whose codes start narrow, or in the
-// file's table where that costs less. Its unchanged pixels are see-through, or the colour they
-// already show where that lets the compression match a longer string.
+// GIF delays count hundredths of a second, and browsers show an image of a delay under two for a
+// tenth, so a recording cannot keep the game's 60 frames a second: it keeps every second frame (0,
+// 2, 4, ...) and shows each for 3, 3, 4 hundredths over and over, 30 a second at the game's own
+// speed. A kept frame is held back until the next one arrives, so that a run of identical kept
+// frames becomes one image with the summed delay. Each image stores only the rectangle that changed
+// since the picture before it, in a colour table of only the colours it draws, whose codes start
+// narrow, or in the file's table where that costs less. Its unchanged pixels are see-through, or
+// the colour they already show where that lets the compression match a longer string.
 struct ImageGif {
     OutputFile out;              // the temporary file beside the target
     GifFileType *file = nullptr; // giflib writing into it through a descriptor of its own
     int32_t w = 0, h = 0;
-    int32_t frames = 0;
+    int32_t phase = 0; // the next frame's place among the six that last a tenth of a second
     uint8_t global[IMAGE_PALETTE_BYTES];
     std::vector<uint8_t> shown;  // the picture as the viewer has it after the pending image
     std::vector<uint8_t> before; // and before it
@@ -39,7 +42,11 @@ struct ImageGif {
 // A frame's delay is a 16-bit count of hundredths of a second (about 11 minutes).
 constexpr int32_t GIF_MAX_DELAY_CS = 65535;
 
-int32_t image_gif_delay_cs(int32_t frame) { return frame % 3 == 2 ? 1 : 2; }
+// Six frames last a tenth of a second. Each adds its share, 1, 2, 2 hundredths over and over, to the
+// image on show: a kept frame and the one after it make 3, 3, 4, and frame n starts at n / 60 s.
+constexpr int32_t FRAMES_PER_TENTH = 6;
+static int32_t frame_share_cs(int32_t phase) { return phase % 3 == 0 ? 1 : 2; }
+static bool frame_kept(int32_t phase) { return phase % 2 == 0; }
 
 // The library keeps its own copy of an image's colour table and loses it, unfreed, when the next
 // image has none or the file is closed; so the writer frees it before either.
@@ -286,11 +293,32 @@ ImageGif *image_gif_open(const char *path, int32_t w, int32_t h, const uint8_t *
     return gif;
 }
 
+// The picture on show stays up delay hundredths longer; when its delay field is full, one unchanged
+// pixel carries the time on.
+static int32_t show_longer(ImageGif *gif, int32_t delay, char *msg, size_t n) {
+    if (gif->pending_delay + delay <= GIF_MAX_DELAY_CS) {
+        gif->pending_delay += delay;
+        return 1;
+    }
+    if (!flush_pending(gif, msg, n))
+        return 0;
+    gif->pending_redraw = false;
+    gif->before = gif->shown;
+    gif->pending = true;
+    gif->px = gif->py = 0, gif->pw = gif->ph = 1;
+    gif->pending_delay = delay;
+    return 1;
+}
+
 int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t *palette_rgb, char *msg, size_t n) {
     if (!gif || !indices)
         return fail(msg, n, "gif: bad arguments");
+    const int32_t phase = gif->phase;
+    gif->phase = (phase + 1) % FRAMES_PER_TENTH;
+    const int32_t delay = frame_share_cs(phase);
+    if (!frame_kept(phase))
+        return show_longer(gif, delay, msg, n);
     const uint8_t *palette = palette_rgb ? palette_rgb : gif->global;
-    int32_t delay = image_gif_delay_cs(gif->frames++);
     bool new_palette = memcmp(palette, gif->current_palette, IMAGE_PALETTE_BYTES) != 0;
     size_t size = (size_t)gif->w * gif->h;
 
@@ -313,13 +341,8 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
                         x1 = x;
                 }
         }
-        if (x1 < 0) { // nothing changed: the picture stays up longer
-            if (gif->pending_delay + delay <= GIF_MAX_DELAY_CS) {
-                gif->pending_delay += delay;
-                return 1;
-            }
-            x0 = y0 = x1 = y1 = 0; // the delay field is full: one unchanged pixel carries the time on
-        }
+        if (x1 < 0) // nothing changed: the picture stays up longer
+            return show_longer(gif, delay, msg, n);
     }
     if (!flush_pending(gif, msg, n))
         return 0;

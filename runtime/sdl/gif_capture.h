@@ -1,4 +1,4 @@
-// F9 captures: the shown frames at full frame rate, twice the size, encoded as a GIF on a worker thread.
+// F9 captures: the shown frames, twice the size, encoded as a GIF (every second one kept) on a worker thread.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>

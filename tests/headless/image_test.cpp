@@ -72,51 +72,85 @@ TEST_F(Images, WritersReportWhatWentWrong) {
     EXPECT_EQ(image_gif_open(path("z.gif").c_str(), -4, 4, pal.data(), msg, sizeof msg), nullptr);
 }
 
-TEST(GifTiming, DelaysRunTwoTwoOneForSixtyFramesASecond) {
-    int32_t sum = 0;
-    for (int32_t f = 0; f < 60; f++) {
-        sum += image_gif_delay_cs(f);
-        EXPECT_EQ(image_gif_delay_cs(f), (f % 3 == 2) ? 1 : 2) << f;
+// Frames that all differ, recorded in full: the images are frames 0, 2, 4, ... shown for 3, 3, 4
+// hundredths over and over, 30 a second at the game's speed; an odd count ends on its last kept
+// frame alone, for the rest of the frames' time.
+TEST_F(Images, GifKeepsEverySecondFrameForThreeThreeFourHundredths) {
+    const struct Case {
+        int frames;
+        std::vector<int> delays;
+    } cases[] = {
+        {1, {1}},
+        {2, {3}},
+        {3, {3, 2}},
+        {6, {3, 3, 4}},
+        {7, {3, 3, 4, 1}},
+        {9, {3, 3, 4, 3, 2}},
+        {11, {3, 3, 4, 3, 3, 2}},
+        {12, {3, 3, 4, 3, 3, 4}},
+        {60, {3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4, 3, 3, 4}},
+    };
+    const int w = 6, h = 4;
+    std::vector<uint8_t> pal = test_palette(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frames);
+        char msg[256];
+        ImageGif *gif = image_gif_open(path("kept.gif").c_str(), w, h, pal.data(), msg, sizeof msg);
+        ASSERT_NE(gif, nullptr) << msg;
+        std::vector<std::vector<uint8_t>> frames_rgb, kept;
+        for (int n = 0; n < c.frames; n++) {
+            std::vector<uint8_t> frame(w * h, 9);
+            frame[n % (w * h)] = (uint8_t)(100 + n); // a dot that moves and changes colour every frame
+            ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, msg, sizeof msg), 1) << msg;
+            frames_rgb.push_back(as_rgb(frame, pal));
+            if (n % 2 == 0)
+                kept.push_back(frames_rgb.back());
+        }
+        ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 1) << msg;
+        Shown shown = read_gif(path("kept.gif"));
+        EXPECT_EQ(shown.rgb, kept) << "the images are frames 0, 2, 4, ...";
+        EXPECT_EQ(shown.delays, c.delays);
+        expect_plays_kept_frames(shown, frames_rgb);
     }
-    EXPECT_EQ(sum, 100) << "sixty frames last one second";
 }
 
-// Frames change, stand still, and switch palette; read back, every frame
-// shows what was added and the delays add up to the frames' time.
-TEST_F(Images, GifShowsEveryFrameAndMergesStillOnes) {
+// Kept frames change, stand still, and switch palette, and frames between them do what is never
+// shown: read back, each image is the kept frame it starts with, identical kept frames share one
+// image, and the delays add up to the frames' time.
+TEST_F(Images, GifMergesStillKeptFramesAndSkipsTheOnesBetween) {
     const int w = 16, h = 12;
     std::vector<uint8_t> pal = test_palette(0), other = test_palette(100);
     char msg[256];
     ImageGif *gif = image_gif_open(path("a.gif").c_str(), w, h, pal.data(), msg, sizeof msg);
     ASSERT_NE(gif, nullptr) << msg;
     std::vector<uint8_t> frame(w * h, 3);
-    std::vector<std::vector<uint8_t>> expected; // rgb after each distinct image
-    std::vector<int> expected_delays;
-    struct Step {
-        int x, y; // pixel changed, -1 for none
+    const struct Step {
+        int x, y, index; // pixel set to index, x -1 for none
         bool other_palette;
-    } steps[] = {{-1, -1, false},
-                 {2, 3, false},
-                 {-1, -1, false},
-                 {-1, -1, false},
-                 {15, 11, false},
-                 {0, 0, true},
-                 {-1, -1, true},
-                 {5, 5, false}};
-    int32_t n = 0;
+    } steps[] = {
+        {-1, 0, 0, false},   // 0: image 0
+        {2, 3, 53, false},   // 1: not kept; kept from frame 2 on
+        {-1, 0, 0, false},   // 2: image 1
+        {-1, 0, 0, false},   // 3
+        {-1, 0, 0, false},   // 4: still: image 1 goes on
+        {15, 11, 53, false}, // 5: not kept, and undone before the next kept frame: never shown
+        {15, 11, 3, false},  // 6: what frame 4 showed again: image 1 goes on
+        {-1, 0, 0, true},    // 7: not kept: its palette waits for the next kept frame
+        {0, 0, 53, true},    // 8: image 2, in the other palette
+        {-1, 0, 0, true},    // 9
+        {-1, 0, 0, true},    // 10: still: image 2 goes on
+        {5, 5, 53, false},   // 11: not kept
+        {-1, 0, 0, false},   // 12: image 3
+        {-1, 0, 0, false},   // 13: the last: image 3 goes on to the frames' end
+    };
+    std::vector<std::vector<uint8_t>> frames_rgb;
     for (const Step &s : steps) {
         if (s.x >= 0)
-            frame[s.y * w + s.x] = (uint8_t)(frame[s.y * w + s.x] + 50);
+            frame[s.y * w + s.x] = (uint8_t)s.index;
         const std::vector<uint8_t> &p = s.other_palette ? other : pal;
-        bool changed = n == 0 || s.x >= 0 || s.other_palette != steps[n - 1].other_palette;
-        if (changed) {
-            expected.push_back(as_rgb(frame, p));
-            expected_delays.push_back(0);
-        }
-        expected_delays.back() += image_gif_delay_cs(n);
         ASSERT_EQ(image_gif_add_frame(gif, frame.data(), s.other_palette ? other.data() : nullptr, msg, sizeof msg), 1)
             << msg;
-        n++;
+        frames_rgb.push_back(as_rgb(frame, p));
     }
     ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 1) << msg;
 
@@ -124,11 +158,16 @@ TEST_F(Images, GifShowsEveryFrameAndMergesStillOnes) {
     EXPECT_EQ(shown.width, w);
     EXPECT_EQ(shown.height, h);
     EXPECT_TRUE(shown.loops);
+    const std::vector<std::vector<uint8_t>> expected = {frames_rgb[0], frames_rgb[2], frames_rgb[8], frames_rgb[12]};
     ASSERT_EQ(shown.rgb.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++)
         EXPECT_EQ(shown.rgb[i], expected[i]) << "image " << i;
-    EXPECT_EQ(shown.delays, expected_delays);
-    EXPECT_TRUE(shown.local_map[3]) << "the other palette's colours in a table of the image's own";
+    EXPECT_NE(frames_rgb[5], frames_rgb[4]) << "frame 5 differs, and is not shown";
+    EXPECT_EQ(frames_rgb[6], frames_rgb[4]);
+    // Frames 2, 8, 12 and 14 (the end) start at 3, 13, 20 and 23 hundredths.
+    EXPECT_EQ(shown.delays, (std::vector<int>{3, 10, 7, 3}));
+    EXPECT_TRUE(shown.local_map[2]) << "the other palette's colours in a table of the image's own";
+    expect_plays_kept_frames(shown, frames_rgb);
 }
 
 // Two corners change, so the image spans the frame: what lies between them is stored see-through,
@@ -144,14 +183,16 @@ TEST_F(Images, GifStoresUnchangedPixelsSeeThroughInAFreeIndex) {
     char msg[256];
     ImageGif *gif = image_gif_open(path("d.gif").c_str(), w, h, pal.data(), msg, sizeof msg);
     ASSERT_NE(gif, nullptr) << msg;
-    ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, msg, sizeof msg), 1) << msg;
-    expected.push_back(as_rgb(frame, pal));
+    auto add_kept = [&](const std::vector<uint8_t> &f) { // a kept frame and the one after it
+        for (int i = 0; i < 2; i++)
+            ASSERT_EQ(image_gif_add_frame(gif, f.data(), nullptr, msg, sizeof msg), 1) << msg;
+        expected.push_back(as_rgb(f, pal));
+    };
+    add_kept(frame);
     frame[0] = 0; // one corner takes index 0, so 0 cannot stand for "unchanged"
     frame[w * h - 1] = 200;
-    ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, msg, sizeof msg), 1) << msg;
-    expected.push_back(as_rgb(frame, pal));
-    ASSERT_EQ(image_gif_add_frame(gif, all.data(), nullptr, msg, sizeof msg), 1) << msg;
-    expected.push_back(as_rgb(all, pal));
+    add_kept(frame);
+    add_kept(all);
     ASSERT_EQ(image_gif_close(gif, msg, sizeof msg), 1) << msg;
 
     Shown shown = read_gif(path("d.gif"));
@@ -163,9 +204,11 @@ TEST_F(Images, GifStoresUnchangedPixelsSeeThroughInAFreeIndex) {
 
 // Pictures of the kinds a recording meets, each frame given with its palette (null for the file's):
 // dots that move over a background whose palette has one colour at several indices, twice the
-// size as captures are; changes in more colours than a small table of the image's own holds; noise in every index, which leaves no index free for see-through and fills
-// the compression's table many times over; palette switches; still frames; a picture of one pixel.
-TEST_F(Images, GifDecodedShowsEveryFrameGiven) {
+// size as captures are; changes in more colours than a small table of the image's own holds; noise
+// in every index, which leaves no index free for see-through and fills the compression's table many
+// times over; palette switches; still frames; a picture of one pixel. Played back, each shows every
+// kept frame at its time.
+TEST_F(Images, GifDecodedShowsEveryKeptFrameGiven) {
     std::vector<uint8_t> pal = test_palette(0), other = test_palette(100), twins(IMAGE_PALETTE_BYTES);
     for (int i = 0; i < 256; i++) // indices i and i + 128 share a colour
         memcpy(&twins[i * 3], &pal[(i % 128) * 3], 3);
@@ -263,7 +306,7 @@ TEST_F(Images, GifDecodedShowsEveryFrameGiven) {
         Shown shown = read_gif(file);
         EXPECT_EQ(shown.width, c.w);
         EXPECT_EQ(shown.height, c.h);
-        expect_shows_every_frame(shown, frames_rgb);
+        expect_plays_kept_frames(shown, frames_rgb);
     }
 }
 
@@ -286,11 +329,8 @@ TEST_F(Images, AStillPictureLongerThanOneDelayKeepsItsWholeTime) {
     ImageGif *gif = image_gif_open(path("c.gif").c_str(), 8, 8, pal.data(), nullptr, 0);
     ASSERT_NE(gif, nullptr);
     const int32_t frames = 100000; // 27 minutes at 60 frames a second
-    int32_t total = 0;
-    for (int32_t i = 0; i < frames; i++) {
+    for (int32_t i = 0; i < frames; i++)
         ASSERT_EQ(image_gif_add_frame(gif, frame.data(), nullptr, nullptr, 0), 1);
-        total += image_gif_delay_cs(i);
-    }
     ASSERT_EQ(image_gif_close(gif, nullptr, 0), 1);
     Shown shown = read_gif(path("c.gif"));
     int32_t shown_total = 0;
@@ -298,8 +338,8 @@ TEST_F(Images, AStillPictureLongerThanOneDelayKeepsItsWholeTime) {
         EXPECT_LE(d, 65535);
         shown_total += d;
     }
-    EXPECT_EQ(shown_total, total);
-    EXPECT_EQ(shown.delays.size(), 3u); // 166,667 hundredths: two full delays and the rest
+    EXPECT_EQ(shown_total, 166666) << "100,000 frames / 60 s";
+    EXPECT_EQ(shown.delays.size(), 3u); // two full delays and the rest
     for (size_t i = 0; i < shown.rgb.size(); i++)
         EXPECT_EQ(shown.rgb[i], shown.rgb[0]) << "the picture never changes, image " << i;
 }

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <set>
 #include <sstream>
 #include <stdio.h>
 #include <stdlib.h>
@@ -117,6 +118,7 @@ TEST_F(Runner, ShortRunWritesPngGifAndWav) {
         total_cs += gcb.DelayTime;
     }
     EXPECT_EQ(total_cs, 100) << "sixty frames at 60 fps last one second";
+    EXPECT_LE(gif->ImageCount, 30) << "every second frame kept, at most";
     DGifCloseFile(gif, &err);
 
     std::string wav = file_contents(path("s.wav"));
@@ -149,22 +151,34 @@ std::vector<uint8_t> png_rgb(const std::string &file) {
     return rgb;
 }
 
-// The game's own pictures through the GIF writer: at each frame a PNG was taken of, the GIF played
-// back shows exactly that picture (the sound choice, the tap, the logo and the title's bubbles).
-TEST_F(Runner, GifPlayedBackShowsWhatEachFrameShowed) {
+// The game's own pictures through the GIF writer, which keeps every second frame from the range's
+// first: at each frame a PNG was taken of, the GIF played back shows exactly the picture of that
+// frame, or of the kept one before it (the sound choice, the tap, the logo and the title's bubbles).
+TEST_F(Runner, GifPlayedBackShowsWhatEachKeptFrameShowed) {
     write("s.txt", kScript);
-    const int32_t frames[] = {0, 20, 21, 22, 121, 300, 301, 302, 450, 599};
-    std::string args = "--script s.txt --data-dir data --frames 600 --gif 0:599:all.gif";
+    const int32_t first = 1; // kept frames count from the range's first: 1, 3, 5, ...
+    const int32_t frames[] = {1, 20, 21, 22, 23, 121, 122, 300, 301, 302, 450, 599, 600};
+    auto kept_of = [](int32_t f) { return f - (f - first) % 2; };
+    std::set<int32_t> shots;
     for (int32_t f : frames)
+        shots.insert({f, kept_of(f)});
+    std::string args = "--script s.txt --data-dir data --frames 601 --gif 1:600:all.gif";
+    for (int32_t f : shots)
         args += " --png " + std::to_string(f) + ":f" + std::to_string(f) + ".png";
     Outcome r = run(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const Shown shown = read_gif(path("all.gif"));
+    bool skipped_change = false; // a frame not kept that showed something else
     for (int32_t f : frames) {
-        const int image = image_showing(shown, f);
+        const int32_t kept = kept_of(f);
+        const std::vector<uint8_t> picture = png_rgb(path("f" + std::to_string(kept) + ".png"));
+        const int image = image_showing(shown, f - first);
         ASSERT_GE(image, 0) << "frame " << f;
-        EXPECT_EQ(shown.rgb[image], png_rgb(path("f" + std::to_string(f) + ".png"))) << "frame " << f;
+        EXPECT_EQ(shown.rgb[image], picture) << "frame " << f << " shows frame " << kept;
+        skipped_change = skipped_change || png_rgb(path("f" + std::to_string(f) + ".png")) != picture;
     }
+    EXPECT_TRUE(skipped_change) << "the frames chosen see a change that only a frame not kept showed";
+    EXPECT_EQ(image_showing(shown, 600), -1) << "the 600 frames last 10 s";
 }
 
 TEST_F(Runner, SameInputsGiveIdenticalFiles) {

@@ -1,4 +1,4 @@
-// F9 captures: names with the time, every frame twice the size at 60 frames a second, the
+// F9 captures: names with the time, every second frame twice the size at the game's speed, the
 // minute's limit, and a file that cannot be made.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 #include "runtime/core/runtime.h"
-#include "runtime/image/image.h"
 #include "runtime/sdl/gif_capture.h"
 #include "tests/support/gif_playback.h"
 #include "tests/support/scratch_dir.h"
@@ -63,7 +62,7 @@ TEST_F(GifCaptureTest, NamesCarryTheTimeAndNeverReuseAFile) {
     EXPECT_EQ(next_capture_path(dir_.c_str(), &when, small, sizeof small), 0);
 }
 
-TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
+TEST_F(GifCaptureTest, EverySecondFrameTwiceTheSizeAtTheGamesSpeed) {
     const std::string path = dir_ + "/c.gif";
     char message[256] = "";
     GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
@@ -84,11 +83,8 @@ TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
     EXPECT_EQ(gif->SWidth, RT_SCREEN_W * CAPTURE_SCALE);
     EXPECT_EQ(gif->SHeight, RT_SCREEN_H * CAPTURE_SCALE);
-    int32_t want = 0;
-    for (int32_t n = 0; n < frames; ++n)
-        want += image_gif_delay_cs(n);
-    EXPECT_EQ(total_delay_cs(gif), want); // 250 hundredths: the seconds recorded
-    EXPECT_EQ(want, 250);
+    EXPECT_EQ(total_delay_cs(gif), 250) << "the seconds recorded";
+    EXPECT_EQ(gif->ImageCount, frames / 2) << "every second frame, each different";
     // The first image is the whole first frame, each pixel doubled.
     const SavedImage &first = gif->SavedImages[0];
     ASSERT_EQ(first.ImageDesc.Width, RT_SCREEN_W * CAPTURE_SCALE);
@@ -107,7 +103,7 @@ TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
     }
     DGifCloseFile(gif, &error);
 
-    // Played back, every frame shows, each pixel doubled.
+    // Played back, every kept frame shows, each pixel doubled.
     std::vector<std::vector<uint8_t>> frames_rgb;
     for (int32_t n = 0; n < frames; ++n) {
         const std::vector<uint8_t> f = frame(n);
@@ -119,7 +115,7 @@ TEST_F(GifCaptureTest, EveryFrameTwiceTheSizeAtSixtyFramesASecond) {
             }
         frames_rgb.push_back(rgb);
     }
-    expect_shows_every_frame(read_gif(path), frames_rgb);
+    expect_plays_kept_frames(read_gif(path), frames_rgb);
 }
 
 TEST_F(GifCaptureTest, StopsTakingFramesAfterAMinute) {

@@ -6,7 +6,6 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "runtime/image/image.h"
 
 // What a viewer shows after each image, images drawn over the last (no disposal).
 struct Shown {
@@ -57,27 +56,35 @@ inline Shown read_gif(const std::string &path) {
     return out;
 }
 
-// A recording decoded with giflib, image by image over the last, each image standing for the
-// frames its delay covers: every one of those frames must be the picture on show.
-inline void expect_shows_every_frame(const Shown &shown, const std::vector<std::vector<uint8_t>> &frames_rgb) {
-    size_t frame = 0;
+// When frame n of a recording (0-based, 60 frames a second) starts, in hundredths of a second:
+// n / 60 s, rounded down. A recording of n frames lasts that long.
+inline int32_t frame_start_cs(int64_t n) { return (int32_t)(n * 100 / 60); }
+
+// A recording decoded with giflib, image by image over the last: it keeps the frames 0, 2, 4, ...
+// Each image starts when a kept frame does and runs to a later kept frame's start (or the
+// recording's end), and every kept frame in that time must be the picture on show; so identical kept
+// frames may share an image, a frame between two kept ones is never shown, and the whole lasts the
+// frames' own time.
+inline void expect_plays_kept_frames(const Shown &shown, const std::vector<std::vector<uint8_t>> &frames_rgb) {
+    const int32_t frames = (int32_t)frames_rgb.size();
+    int32_t frame = 0, start = 0; // the next kept frame, and when the next image starts
     for (size_t i = 0; i < shown.rgb.size(); i++) {
-        int32_t time = 0;
-        while (frame < frames_rgb.size() && time < shown.delays[i]) {
-            time += image_gif_delay_cs((int32_t)frame);
-            ASSERT_EQ(shown.rgb[i], frames_rgb[frame]) << "frame " << frame << ", image " << i;
-            frame++;
+        ASSERT_LT(frame, frames) << "image " << i << " comes after the last frame";
+        ASSERT_EQ(start, frame_start_cs(frame)) << "image " << i << " starts with kept frame " << frame;
+        const int32_t end = start + shown.delays[i];
+        while (frame < frames && frame_start_cs(frame) < end) {
+            ASSERT_EQ(shown.rgb[i], frames_rgb[frame]) << "kept frame " << frame << ", image " << i;
+            frame += 2;
         }
-        ASSERT_EQ(time, shown.delays[i]) << "image " << i << " lasts whole frames";
+        start = end;
     }
-    EXPECT_EQ(frame, frames_rgb.size()) << "every frame is shown";
+    EXPECT_GE(frame, frames) << "every kept frame is shown";
+    EXPECT_EQ(start, frame_start_cs(frames)) << "the recording lasts its frames / 60 s";
 }
 
-// The image on show at the given frame (0-based, frames of image_gif_delay_cs each), or -1 past the end.
+// The image on show when the given frame (0-based, 60 a second) starts, or -1 past the end.
 inline int image_showing(const Shown &shown, int32_t frame) {
-    int32_t start = 0; // the frame's start in hundredths of a second
-    for (int32_t f = 0; f < frame; f++)
-        start += image_gif_delay_cs(f);
+    const int32_t start = frame_start_cs(frame);
     int32_t end = 0;
     for (size_t i = 0; i < shown.delays.size(); i++) {
         end += shown.delays[i];
