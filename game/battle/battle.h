@@ -88,12 +88,17 @@ void drop_charge(int32_t x, int32_t y);
 int32_t demo_entry(int32_t n);
 void update_charges(void);
 // The charges sinking as the shot or the enemy sweep begins, in slot order: the sweeps only use
-// charges up, so each shot or enemy is tested against these alone (and each one's active flag).
+// charges up, so each shot or enemy is tested against these alone (and each one's active flag),
+// and only when it meets the box around them all. They sink in a narrow column below the ship.
 struct LiveCharges {
     Charge *slot[CHARGE_SLOTS];
     int32_t count;
+    int32_t x, y, w, h; // the box around them, when count > 0
 };
 LiveCharges live_charges(void);
+inline bool near_live_charges(const LiveCharges &live, const Actor *a) {
+    return live.count > 0 && boxes_overlap(a->x, a->y, a->w, a->h, live.x, live.y, live.w, live.h);
+}
 void run_spawn_schedule(void);
 
 // The ship: its picture and bobbing, steering towards a target x, and the
@@ -119,8 +124,11 @@ void rise_through_surface(Actor *s);
 int32_t hit_margin(void);
 
 // Enemies.
-// An enemy heading dir (-1 west, +1 east) has wholly left the screen.
-inline bool has_left_screen(const Actor *e, int32_t dir) { return dir < 0 ? e->x < -e->w : e->x > ZOL_SCREEN_W; }
+// An enemy heading dir (-1 west, +1 east) has wholly left the screen. Without a branch on dir: one
+// function runs both directions of a kind, enemy after enemy.
+inline bool has_left_screen(const Actor *e, int32_t dir) {
+    return ((dir < 0) & (e->x < -e->w)) | ((dir > 0) & (e->x > ZOL_SCREEN_W));
+}
 // One of the two pixel columns from x lies over (or under) the ship, and the ship is on the screen:
 // when a submarine or an aircraft fires.
 inline bool columns_over_ship(int32_t x) {

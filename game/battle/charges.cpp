@@ -1,4 +1,5 @@
 // The player's depth charges: the drop below the ship and the sinking sweep.
+#include <algorithm>
 #include "game/battle/battle.h"
 #include "game/host/zol.h"
 #include "game/state/arith.h"
@@ -18,12 +19,25 @@ void drop_charge(int32_t x, int32_t y) {
     add_level_timer(5);
 }
 
+// Every slot is written and only a live one counted: no branch on which charges are sinking.
 LiveCharges live_charges(void) {
     LiveCharges live = {};
     for (Charge &k : g_charges) {
-        if (k.active != 0) {
-            live.slot[live.count++] = &k;
+        live.slot[live.count] = &k;
+        live.count += k.active != 0;
+    }
+    if (live.count > 0) {
+        int32_t x0 = live.slot[0]->x, x1 = x0, y0 = live.slot[0]->y, y1 = y0;
+        for (int32_t i = 1; i < live.count; i++) {
+            x0 = std::min(x0, live.slot[i]->x);
+            x1 = std::max(x1, live.slot[i]->x);
+            y0 = std::min(y0, live.slot[i]->y);
+            y1 = std::max(y1, live.slot[i]->y);
         }
+        live.x = x0;
+        live.y = y0;
+        live.w = x1 - x0 + CHARGE_W;
+        live.h = y1 - y0 + CHARGE_H;
     }
     return live;
 }

@@ -56,6 +56,9 @@ void spawn_enemy(int32_t type, int32_t x, int32_t y) {
 // The first live charge on the enemy destroys it with an explosion centred
 // on the enemy and a burst of sparks from the charge.
 static void hit_by_charges(Actor *e, const LiveCharges &live) {
+    if (!near_live_charges(live, e)) {
+        return;
+    }
     for (int32_t i = 0; i < live.count; i++) {
         Charge &k = *live.slot[i];
         if (k.active == 0 || !boxes_overlap(e->x, e->y, e->w, e->h, k.x, k.y, CHARGE_W, CHARGE_H)) {

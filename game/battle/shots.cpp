@@ -52,6 +52,9 @@ void rise_through_surface(Actor *s) {
 
 // Every live charge on the shot is used up, each with its own explosion.
 static void hit_by_charges(Actor *s, const LiveCharges &live) {
+    if (!near_live_charges(live, s)) {
+        return;
+    }
     for (int32_t i = 0; i < live.count; i++) {
         Charge &k = *live.slot[i];
         if (k.active == 0 || !boxes_overlap(s->x, s->y, s->w, s->h, k.x, k.y, CHARGE_W, CHARGE_H)) {

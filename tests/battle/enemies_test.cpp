@@ -53,6 +53,45 @@ TEST_F(BattleTest, OneChargeOnTwoEnemiesDestroysOnlyTheLowerSlot) {
     EXPECT_EQ(g_particles[0].vx, r[1] % 512 - 256);
 }
 
+// Charges spread over the sea, a free slot left where one was: an enemy or a shot meets a live
+// charge at any edge of the spread, and neither the gap between charges nor a free slot.
+TEST_F(BattleTest, EnemiesAndShotsMeetLiveChargesAnywhereAndNothingElse) {
+    struct Case {
+        const char *what;
+        int32_t x, y;
+        int32_t charge; // the slot used up, or -1
+    } cases[] = {
+        {"the leftmost charge", 16, 146, 1},
+        {"the rightmost and lowest charge", 100, 252, 3},
+        {"the highest charge", 56, 114, 5},
+        {"the gap between the charges", 60, 200, -1},
+        {"a free slot", 180, 290, -1},
+    };
+    for (bool shot : {false, true}) {
+        for (const Case &c : cases) {
+            reset_battle();
+            place_charge(1, 20, 150);
+            place_charge(3, 100, 250);
+            place_charge(5, 60, 120);
+            g_charges[6] = Charge{0, 182, 286};
+            if (shot) {
+                spawn_shot(SHOT_HOMING, c.x, c.y, 0, 0, 0);
+                update_shots();
+            } else {
+                spawn_enemy(ENEMY_AIRCRAFT_WEST, c.x, c.y);
+                update_enemies();
+            }
+            const Actor &a = shot ? g_shots[0] : g_enemies[0];
+            EXPECT_EQ(a.active, c.charge < 0 ? 1 : 0) << (shot ? "shot on " : "enemy on ") << c.what;
+            for (int32_t k : {1, 3, 5}) {
+                EXPECT_EQ(g_charges[k].active, k == c.charge ? 0 : 1)
+                    << (shot ? "shot on " : "enemy on ") << c.what << ", charge " << k;
+            }
+            EXPECT_EQ(g_hits, c.charge < 0 ? 0 : 1) << (shot ? "shot on " : "enemy on ") << c.what;
+        }
+    }
+}
+
 TEST_F(BattleTest, ShipContactUsesTheOpenInsetCore) {
     // Ship at (108, 91): its core spans x 112..127 and y 95..102.
     struct Case {
