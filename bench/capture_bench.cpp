@@ -1,6 +1,7 @@
 // What an F9 capture costs the player's frame loop: composing the frame as palette indices and
-// handing it to the encoder thread, next to a memcpy of the indices it copies. Each frame is handed
-// to an idle encoder, as at the game's pace, and the encoding itself is left off the clock.
+// handing it to the encoder thread as the player does (every second frame, not kept in the file,
+// neither composed nor copied), next to a memcpy of the indices it copies. Each frame is handed to
+// an idle encoder, as at the game's pace, and the encoding itself is left off the clock.
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -31,8 +32,7 @@ void capture(benchmark::State &state) {
     uint32_t handed = 0;
     for (auto _ : state) {
         const double t0 = bench_now();
-        rt_compose(indices);
-        const int32_t more = capture_frame(c, indices);
+        const int32_t more = capture_screen(c, indices);
         state.SetIterationTime(bench_now() - t0);
         ++handed;
         // Off the clock: the encoder finishes the frame, and a capture that took its minute's

@@ -43,8 +43,7 @@ long long record(SpanId id, const std::string &path, uint64_t *picture) {
     for (int32_t f = 0; f < kFrames; f++) {
         rt_set_touch(span->pressed, span->x, span->y);
         rt_frame();
-        rt_compose(indices);
-        capture_frame(c, indices);
+        capture_screen(c, indices);
         while (capture_waiting(c) > 0)
             std::this_thread::yield();
     }

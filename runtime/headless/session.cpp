@@ -136,11 +136,15 @@ static bool write_frame(const HeadlessOptions &o, int32_t frame, Outputs *out, s
             return false;
         }
     }
+    bool composed = false; // the indices hold this frame's picture
     for (size_t i = 0; i < o.gifs.size(); i++) {
         const GifRange &g = o.gifs[i];
         if (frame < g.first || frame > g.last)
             continue;
-        rt_compose(out->indices.data());
+        if (!composed && image_gif_reads_frame(frame - g.first)) { // the others need no picture
+            rt_compose(out->indices.data());
+            composed = true;
+        }
         if (frame == g.first) {
             out->gifs[i] = image_gif_open(g.path.c_str(), RT_SCREEN_W, RT_SCREEN_H, rt_palette(), msg, sizeof msg);
             if (!out->gifs[i]) {

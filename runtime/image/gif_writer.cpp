@@ -46,7 +46,7 @@ constexpr int32_t GIF_MAX_DELAY_CS = 65535;
 // image on show: a kept frame and the one after it make 3, 3, 4, and frame n starts at n / 60 s.
 constexpr int32_t FRAMES_PER_TENTH = 6;
 static int32_t frame_share_cs(int32_t phase) { return phase % 3 == 0 ? 1 : 2; }
-static bool frame_kept(int32_t phase) { return phase % 2 == 0; }
+int32_t image_gif_reads_frame(int32_t frame) { return frame % 2 == 0; }
 
 // The library keeps its own copy of an image's colour table and loses it, unfreed, when the next
 // image has none or the file is closed; so the writer frees it before either.
@@ -316,7 +316,7 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
     const int32_t phase = gif->phase;
     gif->phase = (phase + 1) % FRAMES_PER_TENTH;
     const int32_t delay = frame_share_cs(phase);
-    if (!frame_kept(phase))
+    if (!image_gif_reads_frame(phase))
         return show_longer(gif, delay, msg, n);
     const uint8_t *palette = palette_rgb ? palette_rgb : gif->global;
     bool new_palette = memcmp(palette, gif->current_palette, IMAGE_PALETTE_BYTES) != 0;

@@ -30,3 +30,6 @@ int32_t image_gif_add_frame(ImageGif *gif, const uint8_t *indices, const uint8_t
                             size_t n);                       // palette null = the global one
 int32_t image_gif_close(ImageGif *gif, char *msg, size_t n); // finishes the file, puts it in place, frees gif
 void image_gif_abandon(ImageGif *gif);                       // frees gif; the target stays as it was
+// 1 when the writer reads the pixels of the given frame (0-based) of a recording, a kept one; a
+// caller may leave the others unmade and hand in any frame of the size in their place.
+int32_t image_gif_reads_frame(int32_t frame);

@@ -20,7 +20,8 @@ struct GifCapture {
     std::thread worker;
     std::mutex lock;
     std::condition_variable wake;
-    std::vector<uint8_t> slots; // CAPTURE_QUEUE_FRAMES frames of indices
+    std::vector<uint8_t> slots;            // CAPTURE_QUEUE_FRAMES frames of indices
+    bool blank[CAPTURE_QUEUE_FRAMES] = {}; // a frame without its picture: the one before stays up
     uint32_t repeat[CAPTURE_QUEUE_FRAMES] = {};
     size_t head = 0, count = 0; // the oldest waiting frame and how many wait
     uint32_t taken = 0;         // frames handed in, repeats included
@@ -32,7 +33,8 @@ int32_t next_capture_path(const char *dir, const struct tm *when, char *path, si
     return next_stamped_path(dir, when, "gif", 999, path, size);
 }
 
-// The encoder: scales each waiting frame and adds it as often as it was shown.
+// The encoder: scales each waiting frame and adds it as often as it was shown; a blank one adds the
+// picture before again.
 static void encode(GifCapture *c) {
 #ifdef SCHED_BATCH
     // A frame handed in must not wake the encoder onto the game thread's core ahead of the game
@@ -48,9 +50,10 @@ static void encode(GifCapture *c) {
         if (c->count == 0)
             break;
         const size_t slot = c->head;
+        const bool blank = c->blank[slot];
         hold.unlock();
         const uint8_t *frame = &c->slots[slot * SCREEN_PIXELS];
-        for (int32_t y = 0; y < RT_SCREEN_H * CAPTURE_SCALE; ++y) {
+        for (int32_t y = 0; y < RT_SCREEN_H * CAPTURE_SCALE && !blank; ++y) {
             uint8_t *row = &big[static_cast<size_t>(y) * RT_SCREEN_W * CAPTURE_SCALE];
             const uint8_t *src = &frame[static_cast<size_t>(y / CAPTURE_SCALE) * RT_SCREEN_W];
             for (int32_t x = 0; x < RT_SCREEN_W * CAPTURE_SCALE; ++x)
@@ -108,7 +111,9 @@ int32_t capture_frame(GifCapture *c, const uint8_t *indices) {
         ++c->repeat[(c->head + c->count - 1) % CAPTURE_QUEUE_FRAMES];
     } else {
         const size_t slot = (c->head + c->count) % CAPTURE_QUEUE_FRAMES;
-        memcpy(&c->slots[slot * SCREEN_PIXELS], indices, SCREEN_PIXELS);
+        c->blank[slot] = indices == nullptr;
+        if (indices)
+            memcpy(&c->slots[slot * SCREEN_PIXELS], indices, SCREEN_PIXELS);
         c->repeat[slot] = 0;
         ++c->count;
     }
@@ -117,6 +122,18 @@ int32_t capture_frame(GifCapture *c, const uint8_t *indices) {
     hold.unlock();
     c->wake.notify_one();
     return more;
+}
+
+int32_t capture_needs_picture(const GifCapture *c) {
+    std::lock_guard<std::mutex> hold(const_cast<GifCapture *>(c)->lock);
+    return image_gif_reads_frame(static_cast<int32_t>(c->taken));
+}
+
+int32_t capture_screen(GifCapture *c, uint8_t *indices) {
+    const bool needed = capture_needs_picture(c);
+    if (needed)
+        rt_compose(indices);
+    return capture_frame(c, needed ? indices : nullptr);
 }
 
 uint32_t capture_frames(const GifCapture *c) {

@@ -20,8 +20,15 @@ int32_t next_capture_path(const char *dir, const struct tm *when, char *path, si
 GifCapture *capture_start(const char *path, const uint8_t *palette_rgb, char *message, size_t size);
 // Hands one shown frame (RT_SCREEN_W x RT_SCREEN_H palette indices) to the encoder without waiting
 // for it: when the encoder is behind, the newest waiting frame is shown for one more frame
-// instead. The CAPTURE_MAX_FRAMES-th frame stops the capture; returns 0 from then on.
+// instead. Null indices hand in a frame without its picture, costing no copy: the picture before
+// stays up. The CAPTURE_MAX_FRAMES-th frame stops the capture; returns 0 from then on.
 int32_t capture_frame(GifCapture *capture, const uint8_t *indices);
+// Whether the next frame's picture is kept in the file (every second one is); the others may be
+// handed in without it.
+int32_t capture_needs_picture(const GifCapture *capture);
+// Hands in the frame on show, composed into indices (RT_SCREEN_W x RT_SCREEN_H) only when its
+// picture is kept; returns as capture_frame.
+int32_t capture_screen(GifCapture *capture, uint8_t *indices);
 // Whether it still takes frames: 0 once stopped, by capture_stop or after the minute's last frame.
 int32_t capture_taking(const GifCapture *capture);
 uint32_t capture_frames(const GifCapture *capture);

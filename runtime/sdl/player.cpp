@@ -213,10 +213,8 @@ int32_t player_frame(Player *p) {
     int32_t running = 1;
     for (int32_t i = 0; i < steps && running; ++i) {
         running = game_frame(p);
-        if (p->capture && capture_taking(p->capture)) {
-            rt_compose(p->indices);
-            capture_frame(p->capture, p->indices);
-        }
+        if (p->capture && capture_taking(p->capture))
+            capture_screen(p->capture, p->indices);
     }
     if (p->level_frames > 0)
         --p->level_frames;

@@ -154,31 +154,39 @@ std::vector<uint8_t> png_rgb(const std::string &file) {
 // The game's own pictures through the GIF writer, which keeps every second frame from the range's
 // first: at each frame a PNG was taken of, the GIF played back shows exactly the picture of that
 // frame, or of the kept one before it (the sound choice, the tap, the logo and the title's bubbles).
+// Two ranges in one run, one from an odd frame and one from an even, keep opposite frames.
 TEST_F(Runner, GifPlayedBackShowsWhatEachKeptFrameShowed) {
     write("s.txt", kScript);
-    const int32_t first = 1; // kept frames count from the range's first: 1, 3, 5, ...
-    const int32_t frames[] = {1, 20, 21, 22, 23, 121, 122, 300, 301, 302, 450, 599, 600};
-    auto kept_of = [](int32_t f) { return f - (f - first) % 2; };
+    const struct Range {
+        int32_t first, last;
+        const char *file;
+    } ranges[] = {{1, 600, "odd.gif"}, {0, 599, "even.gif"}};
+    const int32_t frames[] = {1, 20, 21, 22, 23, 121, 122, 300, 301, 302, 450, 599};
     std::set<int32_t> shots;
     for (int32_t f : frames)
-        shots.insert({f, kept_of(f)});
-    std::string args = "--script s.txt --data-dir data --frames 601 --gif 1:600:all.gif";
+        shots.insert({f, f - 1});
+    std::string args = "--script s.txt --data-dir data --frames 601";
+    for (const Range &g : ranges)
+        args += " --gif " + std::to_string(g.first) + ":" + std::to_string(g.last) + ":" + g.file;
     for (int32_t f : shots)
         args += " --png " + std::to_string(f) + ":f" + std::to_string(f) + ".png";
     Outcome r = run(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const Shown shown = read_gif(path("all.gif"));
-    bool skipped_change = false; // a frame not kept that showed something else
-    for (int32_t f : frames) {
-        const int32_t kept = kept_of(f);
-        const std::vector<uint8_t> picture = png_rgb(path("f" + std::to_string(kept) + ".png"));
-        const int image = image_showing(shown, f - first);
-        ASSERT_GE(image, 0) << "frame " << f;
-        EXPECT_EQ(shown.rgb[image], picture) << "frame " << f << " shows frame " << kept;
-        skipped_change = skipped_change || png_rgb(path("f" + std::to_string(f) + ".png")) != picture;
+    for (const Range &g : ranges) {
+        SCOPED_TRACE(g.file);
+        const Shown shown = read_gif(path(g.file));
+        bool skipped_change = false; // a frame not kept that showed something else
+        for (int32_t f : frames) {
+            const int32_t kept = f - (f - g.first) % 2;
+            const std::vector<uint8_t> picture = png_rgb(path("f" + std::to_string(kept) + ".png"));
+            const int image = image_showing(shown, f - g.first);
+            ASSERT_GE(image, 0) << "frame " << f;
+            EXPECT_EQ(shown.rgb[image], picture) << "frame " << f << " shows frame " << kept;
+            skipped_change = skipped_change || png_rgb(path("f" + std::to_string(f) + ".png")) != picture;
+        }
+        EXPECT_TRUE(skipped_change) << "the frames chosen see a change that only a frame not kept showed";
+        EXPECT_EQ(image_showing(shown, 600), -1) << "the 600 frames last 10 s";
     }
-    EXPECT_TRUE(skipped_change) << "the frames chosen see a change that only a frame not kept showed";
-    EXPECT_EQ(image_showing(shown, 600), -1) << "the 600 frames last 10 s";
 }
 
 TEST_F(Runner, SameInputsGiveIdenticalFiles) {

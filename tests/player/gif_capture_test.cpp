@@ -32,6 +32,16 @@ protected:
         }
         return f;
     }
+    // A frame as a capture shows it: r, g, b, each pixel doubled.
+    std::vector<uint8_t> doubled_rgb(const std::vector<uint8_t> &f) const {
+        std::vector<uint8_t> rgb;
+        for (int32_t y = 0; y < RT_SCREEN_H * CAPTURE_SCALE; ++y)
+            for (int32_t x = 0; x < RT_SCREEN_W * CAPTURE_SCALE; ++x) {
+                const uint8_t *c = &palette_[f[(y / CAPTURE_SCALE) * RT_SCREEN_W + x / CAPTURE_SCALE] * 3];
+                rgb.insert(rgb.end(), c, c + 3);
+            }
+        return rgb;
+    }
     ScratchDir scratch_{"talven-capture"};
     std::string dir_ = scratch_.path();
     uint8_t palette_[256 * 3];
@@ -105,17 +115,34 @@ TEST_F(GifCaptureTest, EverySecondFrameTwiceTheSizeAtTheGamesSpeed) {
 
     // Played back, every kept frame shows, each pixel doubled.
     std::vector<std::vector<uint8_t>> frames_rgb;
-    for (int32_t n = 0; n < frames; ++n) {
-        const std::vector<uint8_t> f = frame(n);
-        std::vector<uint8_t> rgb;
-        for (int32_t y = 0; y < RT_SCREEN_H * CAPTURE_SCALE; ++y)
-            for (int32_t x = 0; x < RT_SCREEN_W * CAPTURE_SCALE; ++x) {
-                const uint8_t *c = &palette_[f[(y / CAPTURE_SCALE) * RT_SCREEN_W + x / CAPTURE_SCALE] * 3];
-                rgb.insert(rgb.end(), c, c + 3);
-            }
-        frames_rgb.push_back(rgb);
-    }
+    for (int32_t n = 0; n < frames; ++n)
+        frames_rgb.push_back(doubled_rgb(frame(n)));
     expect_plays_kept_frames(read_gif(path), frames_rgb);
+}
+
+// Frames handed in without their picture: needed only for every second frame, and where a kept
+// frame comes without one, the picture before stays up for its time too.
+TEST_F(GifCaptureTest, AFrameWithoutItsPictureShowsThePictureBefore) {
+    const std::string path = dir_ + "/blank.gif";
+    char message[256] = "";
+    GifCapture *c = capture_start(path.c_str(), palette_, message, sizeof message);
+    ASSERT_NE(c, nullptr) << message;
+    const bool given[] = {true, false, false, false, true, false}; // frame 2 is kept, but blank
+    std::vector<int32_t> needed;
+    for (int32_t n = 0; n < 6; ++n) {
+        needed.push_back(capture_needs_picture(c));
+        ASSERT_EQ(capture_frame(c, given[n] ? frame(n).data() : nullptr), 1);
+        while (capture_waiting(c) > 0)
+            std::this_thread::yield();
+    }
+    EXPECT_EQ(needed, (std::vector<int32_t>{1, 0, 1, 0, 1, 0}));
+    ASSERT_EQ(capture_finish(c, message, sizeof message), 1) << message;
+    const Shown shown = read_gif(path);
+    ASSERT_EQ(shown.rgb.size(), 2u);
+    // Frame 0 until frame 4 starts, 6 hundredths in; frame 4 to the end, 10 hundredths in.
+    EXPECT_EQ(shown.delays, (std::vector<int>{6, 4}));
+    EXPECT_TRUE(shown.rgb[0] == doubled_rgb(frame(0)));
+    EXPECT_TRUE(shown.rgb[1] == doubled_rgb(frame(4)));
 }
 
 TEST_F(GifCaptureTest, StopsTakingFramesAfterAMinute) {
