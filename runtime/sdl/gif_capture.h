@@ -21,7 +21,8 @@ GifCapture *capture_start(const char *path, const uint8_t *palette_rgb, char *me
 // Hands one shown frame (RT_SCREEN_W x RT_SCREEN_H palette indices) to the encoder without waiting
 // for it: when the encoder is behind, the newest waiting frame is shown for one more frame
 // instead. Null indices hand in a frame without its picture, costing no copy: the picture before
-// stays up. The CAPTURE_MAX_FRAMES-th frame stops the capture; returns 0 from then on.
+// stays up (before the first, one of colour index 0). The CAPTURE_MAX_FRAMES-th frame stops the
+// capture; returns 0 from then on.
 int32_t capture_frame(GifCapture *capture, const uint8_t *indices);
 // Whether the next frame's picture is kept in the file (every second one is); the others may be
 // handed in without it.
