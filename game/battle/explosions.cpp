@@ -50,9 +50,7 @@ void update_explosions(void) {
         const int32_t cell = e.age / 3;
         const int32_t u = 48 * (cell % 5);
         const int32_t v = 48 * (cell / 5);
-        if (e.age & 1) {
-            e.y -= 1;
-        }
+        e.y -= e.age & 1; // up a pixel on every odd age, without a branch on it
         const int32_t r1 = zol_rand();
         const int32_t r2 = zol_rand();
         spawn_particle(1, e.x + 24, e.y + 24, (r2 % 1024) - 512, (r1 % 1024) - 512);
