@@ -56,7 +56,7 @@ TEST_F(RankingTest, WithoutAFileAllRowsAreEmptyAndNothingIsMarked) {
     enter(SCENE_RANKING);
     frame();
     for (int32_t i = 0; i < 16; i++) {
-        char expected[16];
+        char expected[24];
         std::snprintf(expected, sizeof expected, "%2d.NO ENTRY", i + 1);
         EXPECT_TRUE(shows_text(4, 45 + 16 * i, expected)) << i;
     }
