@@ -12,7 +12,13 @@ if [ ! -d "$build" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --target talven-headless -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
-runner=$build/runtime/headless/talven-headless
+# The ranking row shows the day its score was made: the runner runs on a fixed day and time zone
+# (libfaketime), so the pictures are the same whenever they are made.
+if ! command -v faketime >/dev/null; then
+    echo "make_readme_media.sh: needs faketime (apt-get install faketime) to fix the ranking's date" >&2
+    exit 1
+fi
+runner=(env TZ=UTC faketime -f '@2026-01-01 12:00:00' "$build/runtime/headless/talven-headless")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +27,7 @@ mkdir -p "$out"
 # The scene number after the first N frames of a script, each run from a fresh data directory.
 scene_after() {
     rm -rf "$work/probe"
-    "$runner" --script "$2" --frames "$1" --data-dir "$work/probe" | sed -n 's/.*, scene \([0-9]*\),.*/\1/p'
+    "${runner[@]}" --script "$2" --frames "$1" --data-dir "$work/probe" | sed -n 's/.*, scene \([0-9]*\),.*/\1/p'
 }
 
 # The first frame count from FROM on after which the scene is (or, with "not", is no longer) SCENE.
@@ -48,7 +54,7 @@ logo=$(find_scene "$work/attract.txt" 2 1)       # SCENE_LOGO
 title=$(find_scene "$work/attract.txt" 4 "$logo")  # SCENE_TITLE
 demo=$(find_scene "$work/attract.txt" 8 "$title")  # SCENE_BATTLE: the demo play
 demo_end=$(find_scene "$work/attract.txt" 8 "$demo" not)
-"$runner" --script "$work/attract.txt" --data-dir "$work/attract" \
+"${runner[@]}" --script "$work/attract.txt" --data-dir "$work/attract" \
     --png $((title + 150)):"$out/title.png" --gif $((logo - 1)):$((demo_end - 2)):"$out/attract.gif"
 
 # Skip to the menu, start a game and drop charges across the sea until the ship is lost; the
@@ -78,7 +84,7 @@ menu=$(find_scene "$work/game.txt" 6 "$title")    # SCENE_MENU
 battle=$(find_scene "$work/game.txt" 8 "$menu")
 result=$(find_scene "$work/game.txt" 10 "$battle") # SCENE_RESULT, after the ship is lost
 game_script "$result"
-"$runner" --script "$work/game.txt" --data-dir "$work/game" --frames $((result + 60)) \
+"${runner[@]}" --script "$work/game.txt" --data-dir "$work/game" --frames $((result + 60)) \
     --png $((menu + 30)):"$out/menu.png" --png $((battle + 300)):"$out/battle.png" \
     --png $((result + 30)):"$out/ranking.png"
 
