@@ -22,9 +22,6 @@ struct Range {
     int64_t lo, hi;
 };
 
-// Counters the game lets wrap and values it takes as they come from the saved files or the
-// touch panel: every value is one it can hold.
-constexpr Range ANY = {INT32_MIN, INT32_MAX};
 constexpr Range FLAG = {0, 1};
 constexpr Range ZERO = {0, 0};
 constexpr Range only(int64_t v) { return {v, v}; }
