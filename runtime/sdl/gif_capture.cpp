@@ -18,7 +18,7 @@ constexpr size_t SCREEN_PIXELS = static_cast<size_t>(RT_SCREEN_W) * RT_SCREEN_H;
 struct GifCapture {
     ImageGif *gif = nullptr;
     std::thread worker;
-    std::mutex lock;
+    mutable std::mutex lock; // taken by the readers of a const capture too
     std::condition_variable wake;
     std::vector<uint8_t> slots;            // CAPTURE_QUEUE_FRAMES frames of indices
     bool blank[CAPTURE_QUEUE_FRAMES] = {}; // a frame without its picture: the one before stays up
@@ -125,7 +125,7 @@ int32_t capture_frame(GifCapture *c, const uint8_t *indices) {
 }
 
 int32_t capture_needs_picture(const GifCapture *c) {
-    std::lock_guard<std::mutex> hold(const_cast<GifCapture *>(c)->lock);
+    std::lock_guard<std::mutex> hold(c->lock);
     return image_gif_reads_frame(static_cast<int32_t>(c->taken));
 }
 
@@ -137,12 +137,12 @@ int32_t capture_screen(GifCapture *c, uint8_t *indices) {
 }
 
 uint32_t capture_frames(const GifCapture *c) {
-    std::lock_guard<std::mutex> hold(const_cast<GifCapture *>(c)->lock);
+    std::lock_guard<std::mutex> hold(c->lock);
     return c->taken;
 }
 
 uint32_t capture_waiting(const GifCapture *c) {
-    std::lock_guard<std::mutex> hold(const_cast<GifCapture *>(c)->lock);
+    std::lock_guard<std::mutex> hold(c->lock);
     return static_cast<uint32_t>(c->count);
 }
 
@@ -153,7 +153,7 @@ void capture_stop(GifCapture *c) {
 }
 
 int32_t capture_taking(const GifCapture *c) {
-    std::lock_guard<std::mutex> hold(const_cast<GifCapture *>(c)->lock);
+    std::lock_guard<std::mutex> hold(c->lock);
     return !c->stopping;
 }
 
