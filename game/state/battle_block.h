@@ -57,7 +57,7 @@ struct BattleBlock {
     int32_t death;
     Particle particles[PARTICLE_SLOTS];
     int32_t particle_next;
-    uint64_t particle_live[PARTICLE_WORDS]; // bit i set while slot i may be alive: a frame visits only those
+    uint64_t particle_live[PARTICLE_WORDS]; // bit i set while slot i is alive: a frame visits only those
     Charge charges[CHARGE_SLOTS];
     int32_t charge_next;
     Actor shots[SHOT_SLOTS];

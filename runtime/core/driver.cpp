@@ -2,6 +2,7 @@
 #include "game/host/zol.h"
 #include "game/state/game_view.h"
 #include "runtime/core/core_state.h"
+#include "runtime/core/vector_state.h"
 
 int32_t rt_start(const RtModule *module) {
     if (!module) {
@@ -40,6 +41,7 @@ int32_t rt_frame(void) {
         return 0;
     }
     rt_begin_frame();
+    rt_clean_vector_state(); // after the layer's clear, which may have used them
     if (g_core.paused) {
         const int32_t result = g_core.module.pause ? g_core.module.pause() : 0;
         g_core.frame_index++;

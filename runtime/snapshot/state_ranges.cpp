@@ -172,13 +172,17 @@ void check_battle(Checker &c, const SavedGlobal<BattleBlock> &saved) {
     c.check("enemy_next", saved.get(b.enemy_next), {0, ENEMY_SLOTS - 1});
     c.check("explosion_next", saved.get(b.explosion_next), {0, EXPLOSION_SLOTS - 1});
     // frame, level_timer, hits, misses and slide_x wrap in long battles: any value.
+    uint64_t live[PARTICLE_WORDS] = {};
     check_live(c, saved, b.particles, &Particle::life, [&](int32_t i, const Particle &q) {
         check_particle(c, i, q);
-        // A live particle is marked in the bitmap the frame walks; a marked free one is let go
-        // on the next walk.
-        const uint64_t word = saved.get(b.particle_live[i / 64]);
-        c.require((word >> (i % 64) & 1) != 0, "particle_live", i / 64, "bits", (int64_t)word);
+        live[i / 64] |= uint64_t{1} << (i % 64);
     });
+    // The frame walks the slots the bitmap marks and no others, so it must mark exactly the live
+    // ones, as the game keeps it.
+    for (int32_t w = 0; w < PARTICLE_WORDS; w++) {
+        const uint64_t word = saved.get(b.particle_live[w]);
+        c.require(word == live[w], "particle_live", w, "bits", (int64_t)word);
+    }
     check_live(c, saved, b.charges, &Charge::active, [&](int32_t i, const Charge &k) {
         c.check("charges", i, "active", k.active, FLAG);
         // Dropped under the ship, sunk until it bursts on the floor.

@@ -122,6 +122,21 @@ TEST_F(SnapshotRefusalTest, BadBuffersAreRefusedWithAReasonAndTheGameIsUntouched
              poke(b, &g_enemies[2].fx, INT32_MIN);
          },
          "enemies[2]."},
+        {"a free particle slot marked live",
+         [](std::vector<uint8_t> *b) {
+             poke(b, &g_particle_live[0], ~uint64_t{0});
+             poke(b, &g_particles[0].life, 0);
+         },
+         "particle_live[0].bits out of range: -1"},
+        {"a live particle left unmarked",
+         [](std::vector<uint8_t> *b) {
+             poke(b, &g_particle_live[0], uint64_t{0});
+             poke(b, &g_particles[0].life, 16);
+             poke(b, &g_particles[0].color, 15);
+             poke(b, &g_particles[0].vx, 0);
+             poke(b, &g_particles[0].vy, 0);
+         },
+         "particle_live[0].bits out of range: 0"},
         {"a sprite pixel past the palette",
          [](std::vector<uint8_t> *b) { poke(b, &g_core.sprites[1000], (int16_t)300); },
          "sprites[1000].colour out of range: 300"},
