@@ -28,6 +28,9 @@ void send_json(httplib::Response &res, int status, const json &body) {
 
 std::string iso_or_empty(int64_t us) { return iso_utc(us); }
 
+// Who may see a run: anyone, unless the operator hid it (then it is as if there were none).
+bool shown(const std::optional<RunRow> &run) { return run && !run->hidden; }
+
 // The battle's identity: its version, start and every frame's input, not the header's time or
 // the result it claims, so the same battle sent by anyone again is known.
 std::string battle_of(const Replay &replay) {
@@ -350,8 +353,15 @@ void Api::submit(const httplib::Request &req, httplib::Response &res) {
     run.level = replay.level;
     run.frames = static_cast<uint32_t>(replay.frames.size());
     run.arrived = clock_now_us();
-    if (!store_.add_run(run))
-        return api_error(res, 409, "this battle was sent already");
+    if (!store_.add_run(run)) {
+        // Mostly a try whose answer the network lost: the earlier run's id and status let the
+        // client follow it as after a 202. Runs are public, so they go to whoever sent this.
+        json out{{"error", "this battle was sent already"}};
+        const std::optional<RunRow> earlier = store_.run_of_battle(run.battle);
+        if (shown(earlier))
+            out["id"] = earlier->id, out["status"] = earlier->status;
+        return send_json(res, 409, out);
+    }
     metrics_.submitted();
     if (on_queued)
         on_queued();
@@ -360,7 +370,7 @@ void Api::submit(const httplib::Request &req, httplib::Response &res) {
 
 void Api::show_run(const std::string &id, httplib::Response &res) {
     const std::optional<RunRow> run = store_.run(id);
-    if (!run || run->hidden)
+    if (!shown(run))
         return api_error(res, 404, "no such run");
     json out{{"id", run->id},
              {"status", run->status},
@@ -390,7 +400,7 @@ void Api::show_run(const std::string &id, httplib::Response &res) {
 void Api::replay(const std::string &id, httplib::Response &res) {
     const std::optional<RunRow> run = store_.run(id);
     std::vector<uint8_t> bytes;
-    if (!run || run->hidden || !store_.run_replay(id, &bytes))
+    if (!shown(run) || !store_.run_replay(id, &bytes))
         return api_error(res, 404, "no such run");
     res.set_header("Content-Disposition", "attachment; filename=\"" + id + ".replay\"");
     res.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");

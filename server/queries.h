@@ -16,12 +16,14 @@ inline constexpr char kAddRun[] =
     "INSERT INTO runs (id, player_id, battle, replay, status, score, level, frames, arrived)"
     " VALUES ($1, $2, $3, $4, 'queued', $5, $6, $7, $8) ON CONFLICT DO NOTHING";
 inline constexpr char kQueued[] = "SELECT COUNT(*) FROM runs WHERE status = 'queued'";
-inline constexpr char kRun[] =
-    "SELECT r.id, r.player_id, p.name, r.status, r.reason, r.score, r.level, r.frames, r.arrived, r.verified,"
-    " r.hidden FROM runs r JOIN players p ON p.id = r.player_id WHERE r.id = $1";
-inline constexpr char kAllRuns[] =
-    "SELECT r.id, r.player_id, p.name, r.status, r.reason, r.score, r.level, r.frames, r.arrived, r.verified,"
-    " r.hidden FROM runs r JOIN players p ON p.id = r.player_id ORDER BY r.arrived, r.id";
+// A run's row with its player's name, as RunRow holds it.
+#define TALVEN_RUN_ROWS                                                                                                \
+    "SELECT r.id, r.player_id, p.name, r.status, r.reason, r.score, r.level, r.frames, r.arrived, r.verified,"         \
+    " r.hidden FROM runs r JOIN players p ON p.id = r.player_id"
+inline constexpr char kRun[] = TALVEN_RUN_ROWS " WHERE r.id = $1";
+inline constexpr char kRunOfBattle[] = TALVEN_RUN_ROWS " WHERE r.battle = $1";
+inline constexpr char kAllRuns[] = TALVEN_RUN_ROWS " ORDER BY r.arrived, r.id";
+#undef TALVEN_RUN_ROWS
 inline constexpr char kRunReplay[] = "SELECT replay FROM runs WHERE id = $1";
 inline constexpr char kHide[] = "UPDATE runs SET hidden = $2 WHERE id = $1";
 

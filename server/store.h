@@ -81,6 +81,8 @@ public:
     virtual bool add_run(const NewRun &run) = 0;
     virtual int64_t queued_count() = 0;
     virtual std::optional<RunRow> run(const std::string &id) = 0;
+    // The run of this battle (NewRun::battle), whoever sent it.
+    virtual std::optional<RunRow> run_of_battle(const std::string &battle) = 0;
     virtual bool run_replay(const std::string &id, std::vector<uint8_t> *replay) = 0;
     virtual bool set_hidden(const std::string &run_id, bool hidden) = 0;
     // Every run, oldest first (the replays left out).

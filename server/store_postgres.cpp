@@ -112,14 +112,9 @@ public:
             return t.exec(sql::kQueued)[0][0].as<int64_t>();
         });
     }
-    std::optional<RunRow> run(const std::string &id) override {
-        return guarded([&]() -> std::optional<RunRow> {
-            pqxx::read_transaction t(conn());
-            const pqxx::result r = t.exec_params(sql::kRun, id);
-            if (r.empty())
-                return std::nullopt;
-            return run_of(r[0]);
-        });
+    std::optional<RunRow> run(const std::string &id) override { return run_where(sql::kRun, id); }
+    std::optional<RunRow> run_of_battle(const std::string &battle) override {
+        return run_where(sql::kRunOfBattle, battle);
     }
     std::vector<RunRow> all_runs() override {
         return guarded([&] {
@@ -191,6 +186,15 @@ private:
         row.frames = (uint32_t)f[7].as<int64_t>(), row.arrived = f[8].as<int64_t>();
         row.verified = f[9].as<int64_t>(), row.hidden = f[10].as<int64_t>() != 0;
         return row;
+    }
+    std::optional<RunRow> run_where(const char *text, const std::string &key) {
+        return guarded([&]() -> std::optional<RunRow> {
+            pqxx::read_transaction t(conn());
+            const pqxx::result r = t.exec_params(text, key);
+            if (r.empty())
+                return std::nullopt;
+            return run_of(r[0]);
+        });
     }
     std::optional<PlayerRow> player_where(const char *text, const std::string &key) {
         return guarded([&]() -> std::optional<PlayerRow> {

@@ -165,11 +165,9 @@ public:
         s.step();
         return s.integer(0);
     }
-    std::optional<RunRow> run(const std::string &id) override {
-        Statement s(db(), sql::kRun, {id});
-        if (!s.step())
-            return std::nullopt;
-        return run_of(s);
+    std::optional<RunRow> run(const std::string &id) override { return run_where(sql::kRun, id); }
+    std::optional<RunRow> run_of_battle(const std::string &battle) override {
+        return run_where(sql::kRunOfBattle, battle);
     }
     std::vector<RunRow> all_runs() override {
         Statement s(db(), sql::kAllRuns, {});
@@ -224,6 +222,12 @@ private:
         r.score = (uint32_t)s.integer(5), r.level = (int32_t)s.integer(6), r.frames = (uint32_t)s.integer(7);
         r.arrived = s.integer(8), r.verified = s.integer(9), r.hidden = s.integer(10) != 0;
         return r;
+    }
+    std::optional<RunRow> run_where(const char *text, const std::string &key) {
+        Statement s(db(), text, {key});
+        if (!s.step())
+            return std::nullopt;
+        return run_of(s);
     }
     std::optional<PlayerRow> player_where(const char *text, const std::string &key) {
         Statement s(db(), text, {key});

@@ -143,14 +143,17 @@ SenderPass sender_pass(SenderState *s, const std::atomic<int32_t> *stop) {
             s->notes.push_back("ranking: the server no longer knows this player; joining again");
             return SENDER_RETRY;
         }
+        const std::string id = field(json::parse(a.body, nullptr, false), "id");
         if (a.status == 202) {
-            const std::string id = field(json::parse(a.body, nullptr, false), "id");
             s->notes.push_back("ranking: " + name + " sent, run " + id);
-            if (!id.empty())
-                s->sent.push_back(SentRun{id, name, 0});
+        } else if (a.status == 409 && !id.empty()) {
+            // Mostly an earlier send whose answer was lost: its run is followed as a new one.
+            s->notes.push_back("ranking: " + name + " is on the ranking already, run " + id);
         } else {
             s->notes.push_back("ranking: " + name + " refused: " + reason_of(a));
         }
+        if ((a.status == 202 || a.status == 409) && !id.empty())
+            s->sent.push_back(SentRun{id, name, account.id, 0});
         remove(path.c_str()); // taken, or refused for good (a second try would be refused alike)
     }
     return SENDER_DONE;
@@ -167,14 +170,14 @@ static std::string ordinal(long n) {
     return std::to_string(n) + suffix;
 }
 
-// What a verified run's ranks say: its best board first.
-static std::string rank_text(const json &rank) {
+// What a verified run's ranks say: its best board first. `whose` owns it: "your" or a name's.
+static std::string rank_text(const json &rank, const std::string &whose) {
     const char *boards[][2] = {{"day", "today"}, {"week", "this week"}, {"all", "of all time"}};
     for (const auto &b : boards) {
         if (rank.is_object() && rank.contains(b[0]) && rank[b[0]].is_number_integer())
             return "verified: " + ordinal(rank[b[0]].get<long>()) + " " + b[1];
     }
-    return "verified (not your best today)";
+    return "verified (not " + whose + " best today)";
 }
 
 size_t sender_poll(SenderState *s, const std::atomic<int32_t> *stop) {
@@ -189,10 +192,15 @@ size_t sender_poll(SenderState *s, const std::atomic<int32_t> *stop) {
         const HttpAnswer a = http_call(r, stop);
         const json body = json::parse(a.body, nullptr, false);
         const std::string status = a.status == 200 ? field(body, "status") : "";
+        // The same battle sent first by another player is on the ranking as theirs.
+        const json player = status.empty() ? json() : body.value("player", json());
+        const std::string owner = field(player, "id") == run.sender ? "" : field(player, "name");
+        const std::string whose = owner.empty() ? "your" : owner + "'s";
+        const std::string what = "ranking: " + run.name + (owner.empty() ? "" : ", sent first by " + owner + ",");
         if (status == "verified") {
-            s->notes.push_back("ranking: " + run.name + " " + rank_text(body.value("rank", json())));
+            s->notes.push_back(what + " " + rank_text(body.value("rank", json()), whose));
         } else if (status == "refused") {
-            s->notes.push_back("ranking: " + run.name + " refused: " + field(body, "reason"));
+            s->notes.push_back(what + " refused: " + field(body, "reason"));
         } else if (a.status != 404 && ++run.asked < SENDER_ASK_MAX) {
             waiting.push_back(run);
         }

@@ -23,9 +23,11 @@ enum SenderPass : int32_t {
     SENDER_GIVE_UP, // the ranking refused the name or the address: nothing more until a restart
 };
 
-// A battle the server took, asked about until it is verified or refused.
+// A battle the server took (now, or at an earlier send whose answer was lost), asked about until
+// it is verified or refused.
 struct SentRun {
     std::string id, name; // the run's id, the replay's file name
+    std::string sender;   // this player's id: another player may have sent the same battle first
     int32_t asked = 0;
 };
 

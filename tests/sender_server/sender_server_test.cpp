@@ -1,7 +1,7 @@
 // The desktop player's sender against a real talven-ranking on 127.0.0.1 with a fresh SQLite file:
 // it joins, delivers replays recorded by talven-headless, which the server verifies to their
-// recorded score, and it says how each placed; the same battle again is refused and leaves the
-// outbox; a new name renames the player; the token stays in the 0600 account file and never in
+// recorded score, and it says how each placed; the same battle again leaves the outbox and the run
+// already there is followed, as its own or as another player's; a new name renames the player; the token stays in the 0600 account file and never in
 // what the sender says.
 #include <chrono>
 #include <fstream>
@@ -120,12 +120,21 @@ TEST(SenderServer, JoinsDeliversAndIsVerified) {
     EXPECT_EQ(run.value("score", 0u), replay.score);
     EXPECT_EQ(run["player"].value("id", ""), account.id);
 
-    // The same battle again is refused for good: it leaves the outbox, nothing is retried.
+    // The same battle again, as after a send whose answer the network lost: it leaves the outbox,
+    // nothing is retried, and the run already there is followed to its place.
     state.notes.clear();
     ASSERT_TRUE(outbox_add(sender_outbox_dir(data), "talven-20261225-101600-score-1.replay", first, &why)) << why;
     EXPECT_EQ(sender_pass(&state, nullptr), SENDER_DONE) << all(state.notes);
     EXPECT_TRUE(outbox_list(sender_outbox_dir(data)).empty());
-    EXPECT_NE(all(state.notes).find("refused"), std::string::npos) << all(state.notes);
+    const std::string first_id = run.value("id", "");
+    EXPECT_NE(all(state.notes).find("talven-20261225-101600-score-1.replay is on the ranking already, run " + first_id),
+              std::string::npos)
+        << all(state.notes);
+    ASSERT_EQ(state.sent.size(), 1u);
+    EXPECT_EQ(state.sent[0].id, first_id);
+    EXPECT_EQ(sender_poll(&state, nullptr), 0u);
+    EXPECT_NE(all(state.notes).find("talven-20261225-101600-score-1.replay verified: 1st today"), std::string::npos)
+        << all(state.notes);
 
     // A new name renames the player on the next send.
     const std::vector<uint8_t> second = recorded_battle(scratch.path(), "60 up\ntap 40 200\n60 up\ntap 200 200\n");
@@ -138,6 +147,35 @@ TEST(SenderServer, JoinsDeliversAndIsVerified) {
     ASSERT_TRUE(renamed.is_object()) << all(state.notes);
     EXPECT_EQ(renamed["player"].value("name", ""), "SEA LION");
     EXPECT_EQ(renamed["player"].value("id", ""), account.id);
+}
+
+TEST(SenderServer, ABattleAnotherPlayerSentFirstIsFollowedAsTheirs) {
+    ScratchDir scratch("talven-sender-server");
+    ASSERT_TRUE(scratch.made());
+    RankingServer server(scratch.path());
+    ASSERT_FALSE(server.url().empty()) << server.said();
+    const std::vector<uint8_t> battle = recorded_battle(scratch.path(), "");
+    ASSERT_FALSE(battle.empty());
+    const std::string file = "talven-20261225-101500-score-1.replay";
+    std::string why;
+    SenderState wolf, lion;
+    wolf.config = SenderConfig{server.url(), "SEA WOLF", scratch.path() + "/wolf"};
+    lion.config = SenderConfig{server.url(), "SEA LION", scratch.path() + "/lion"};
+    ASSERT_TRUE(outbox_add(sender_outbox_dir(wolf.config.data_dir), file, battle, &why)) << why;
+    ASSERT_EQ(sender_pass(&wolf, nullptr), SENDER_DONE) << all(wolf.notes);
+    ASSERT_FALSE(wolf.notes.empty());
+    const json first = settled_run(server, wolf.notes.back());
+    ASSERT_TRUE(first.is_object()) << all(wolf.notes);
+
+    ASSERT_TRUE(outbox_add(sender_outbox_dir(lion.config.data_dir), file, battle, &why)) << why;
+    EXPECT_EQ(sender_pass(&lion, nullptr), SENDER_DONE) << all(lion.notes);
+    EXPECT_TRUE(outbox_list(sender_outbox_dir(lion.config.data_dir)).empty());
+    EXPECT_NE(all(lion.notes).find(file + " is on the ranking already, run " + first.value("id", "")),
+              std::string::npos)
+        << all(lion.notes);
+    EXPECT_EQ(sender_poll(&lion, nullptr), 0u);
+    EXPECT_NE(all(lion.notes).find(file + ", sent first by SEA WOLF, verified: 1st today"), std::string::npos)
+        << all(lion.notes);
 }
 
 TEST(SenderServer, AnotherPlayersNameIsRefusedAndNothingIsSent) {

@@ -186,6 +186,79 @@ TEST_P(ApiTest, RunsAreVerifiedOrRefusedAndTheBoardsHoldEachPlayersBest) {
     EXPECT_EQ(admin(db_, "frobnicate", &said), 1);
 }
 
+// A battle sent again, by its sender (an answer the network lost) or by anyone else, is answered
+// with the earlier run, which the client then follows; a hidden run is not named.
+TEST_P(ApiTest, ABattleSentAgainIsAnsweredWithTheEarlierRun) {
+    const std::string kSentAlready = "this battle was sent already";
+    Replay battle = made_battle(11);
+    Replay raised = made_battle(12);
+    raised.score += 3;
+    Replay later = battle;
+    later.recorded_at += 3600;
+    struct Resend {
+        const char *name;
+        const Replay *replay;
+        bool by_ann; // else by BEN
+    };
+    // ANN sends the battle first, BEN the raised one.
+    const Resend resends[] = {
+        {"the same bytes by its sender", &battle, true},
+        {"another header time by its sender", &later, true},
+        {"the same bytes by another player", &battle, false},
+        {"another header time by another player", &later, false},
+        {"a raised score by its sender", &raised, false},
+        {"a raised score by another player", &raised, true},
+    };
+    const auto resend_all =
+        [&](httplib::Client &c, const Joined &ann, const Joined &ben, const std::map<const Replay *, json> &expected) {
+            for (const Resend &k : resends) {
+                const Answer a = submit(c, bytes_of(*k.replay), k.by_ann ? ann.token : ben.token);
+                EXPECT_EQ(a.status, 409) << k.name << ": " << a.raw;
+                EXPECT_EQ(a.body, expected.at(k.replay)) << k.name;
+            }
+        };
+    // Without a worker the earlier run is still queued.
+    RankingProcess server;
+    ASSERT_TRUE(server.start(db_, {"--no-worker", "--rate-token", "0"}, scratch_.path()));
+    httplib::Client c = server.client();
+    const Joined ann = join(c, "ANN"), ben = join(c, "BEN");
+    const Answer first = submit(c, bytes_of(battle), ann.token);
+    ASSERT_EQ(first.status, 202) << first.raw;
+    const std::string id = first.body["id"];
+    const Answer bad = submit(c, bytes_of(raised), ben.token);
+    ASSERT_EQ(bad.status, 202) << bad.raw;
+    const std::string bad_id = bad.body["id"];
+    std::map<const Replay *, json> expected = {
+        {&battle, json{{"error", kSentAlready}, {"id", id}, {"status", "queued"}}},
+        {&later, json{{"error", kSentAlready}, {"id", id}, {"status", "queued"}}},
+        {&raised, json{{"error", kSentAlready}, {"id", bad_id}, {"status", "queued"}}},
+    };
+    resend_all(c, ann, ben, expected);
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+
+    // Once verified or refused, the answer says so, and the run it names is the one to follow.
+    ASSERT_TRUE(server.start(db_, {"--rate-token", "0"}, scratch_.path()));
+    httplib::Client again = server.client();
+    EXPECT_EQ(settled(again, id)["status"], "verified");
+    EXPECT_EQ(settled(again, bad_id)["status"], "refused");
+    expected[&battle]["status"] = expected[&later]["status"] = "verified";
+    expected[&raised]["status"] = "refused";
+    resend_all(again, ann, ben, expected);
+    const Answer followed = call(again, "GET", "/api/v1/runs/" + id);
+    ASSERT_EQ(followed.status, 200) << followed.raw;
+    EXPECT_EQ(followed.body["player"]["id"], ann.id);
+    EXPECT_EQ(followed.body["rank"], (json{{"day", 1}, {"week", 1}, {"all", 1}}));
+
+    // A hidden run answers 404 to everyone, so a second send of it learns nothing of it either.
+    std::string said;
+    ASSERT_EQ(admin(db_, "hide-run " + id, &said), 0) << said;
+    for (const Joined *who : {&ann, &ben}) {
+        const Answer a = submit(again, bytes_of(battle), who->token);
+        EXPECT_EQ(a.status, 409) << a.raw;
+        EXPECT_EQ(a.body, (json{{"error", kSentAlready}})) << who->name;
+    }
+}
+
 TEST_P(ApiTest, BadSubmissionsAreRefusedWithTheirReasons) {
     RankingProcess server;
     ASSERT_TRUE(server.start(db_, {"--max-replay-bytes", "65536", "--rate-token", "0"}, scratch_.path()));

@@ -130,12 +130,12 @@ function ordinal(n) {
   return `${n}${suffix}`;
 }
 
-// What a verified run's ranks say: its best board first.
-function rankText(rank) {
+// What a verified run's ranks say: its best board first. `whose` owns it: 'your' or a name's.
+function rankText(rank, whose) {
   if (rank?.day) return `verified: ${ordinal(rank.day)} today`;
   if (rank?.week) return `verified: ${ordinal(rank.week)} this week`;
   if (rank?.all) return `verified: ${ordinal(rank.all)} of all time`;
-  return 'verified (not your best today)';
+  return `verified (not ${whose} best today)`;
 }
 
 // --- The panel and the queue ---------------------------------------------------------------
@@ -306,10 +306,12 @@ export const ranking = {
       this.timer = setTimeout(() => this.pump(), RETRY_MS); // or sooner, on the 'online' event
       return false;
     }
-    if (answer.status === 202) {
+    // A 409 naming a run: the same battle is on the ranking already, mostly from a try whose
+    // answer the network lost. That run is followed as a fresh one.
+    if (answer.status === 202 || (answer.status === 409 && answer.body.id)) {
       battle.state = 'sent';
       battle.run = answer.body.id;
-      battle.text = 'sent: being verified';
+      battle.text = answer.status === 202 ? 'sent: being verified' : 'on the ranking already: asking how it placed';
       delete battle.bytes;
       await store.put(battle);
       this.render();
@@ -324,7 +326,7 @@ export const ranking = {
       return false;
     }
     if (answer.status === 409) {
-      // The same battle is on the ranking already: an earlier try got there, its answer lost.
+      // The same battle is on the ranking already, its run not named (hidden, or an older server).
       await this.settle(battle, 'duplicate', 'sent before: an earlier try reached the ranking');
       return true;
     }
@@ -351,13 +353,16 @@ export const ranking = {
         return;
       }
       const run = answer.body;
+      // The same battle sent first by another player is on the ranking as theirs.
+      const owner = run.player && this.account && run.player.id !== this.account.id ? run.player.name : '';
+      const first = owner ? `sent first by ${owner}, ` : '';
       if (answer.status === 200 && run.status === 'verified') {
         this.polls.delete(battle.run);
         battle.score = run.score;
-        await this.settle(battle, 'verified', rankText(run.rank));
+        await this.settle(battle, 'verified', first + rankText(run.rank, owner ? `${owner}'s` : 'your'));
       } else if (answer.status === 200 && run.status === 'refused') {
         this.polls.delete(battle.run);
-        await this.settle(battle, 'refused', `refused: ${run.reason || 'did not verify'}`);
+        await this.settle(battle, 'refused', `${first}refused: ${run.reason || 'did not verify'}`);
       } else if (answer.status === 404) {
         this.polls.delete(battle.run);
         await this.settle(battle, 'refused', 'the ranking lost this run');
