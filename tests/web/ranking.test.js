@@ -2,6 +2,8 @@
 // panel, a battle played in the page is verified and shows on /ranking with the player's row
 // marked beside one recorded natively, each watch link plays to the same end, a battle played offline waits in IndexedDB
 // (through a reload) and is sent once the page is back online, and a new name shows on the board.
+// A battle whose answer the network lost is sent again and the run the server names for it is
+// followed to its place; sent by another player it is followed as the first sender's.
 'use strict';
 const {test, after} = require('node:test');
 const assert = require('node:assert/strict');
@@ -172,4 +174,81 @@ test('a battle played in the page is verified, ranked, watchable, and one played
   await web.until(again, () => window.talven.state().ranking.joined.name === 'SEA LION', null, 'the rename');
   const renamed = (await server.board('day')).rows.find((row) => row.player.id === me.id);
   assert.equal(renamed.player.name, 'SEA LION');
+});
+
+// Joins in the panel of a page open on the game.
+async function joinAs(page, name) {
+  await page.click('#ranking-toggle');
+  await page.fill('#ranking-name', name);
+  await page.click('#ranking-join button[type=submit]');
+  await web.until(page, () => window.talven.state().ranking.joined !== null, null, `joining as ${name}`);
+  return (await web.state(page)).ranking.joined;
+}
+
+test('a battle sent again after its answer was lost is followed to the run already there', async () => {
+  const own = await ranking.start(process.env.TALVEN_SITE);
+  const browsers = [];
+  try {
+    browsers.push(await web.launch());
+    const page = await web.firstPage(browsers[0]);
+    const play = new Play(page);
+    await play.open(own.url);
+    const me = await joinAs(page, 'lost one');
+
+    // The first send reaches the server, but its answer never reaches the page.
+    let lost = null;
+    await page.route(`${own.url}api/v1/runs`, async (route) => {
+      if (lost || route.request().method() !== 'POST') return route.continue();
+      const response = await route.fetch();
+      lost = {status: response.status(), body: await response.json()};
+      await route.abort('internetdisconnected');
+    });
+    await playOneBattle(play, [40, 200, 120, 80, 160]);
+    await web.until(page, () => window.talven.state().ranking.battles.at(-1)?.text === 'kept until the network returns',
+      null, 'the send whose answer was lost');
+    assert.equal(lost?.status, 202, JSON.stringify(lost));
+    await page.unroute(`${own.url}api/v1/runs`);
+
+    // Back online the page sends it again: the 409 names the run, which is followed to its place.
+    await page.evaluate(() => window.dispatchEvent(new Event('online')));
+    const again = await untilSettled(page, 'the battle sent again');
+    assert.equal(again.run, lost.body.id);
+    assert.equal(again.state, 'verified', again.text);
+    assert.equal(again.text, 'verified: 1st today');
+    const rows = (await own.board('day')).rows;
+    assert.deepEqual(rows.map((row) => [row.player.id, row.run]), [[me.id, lost.body.id]]);
+
+    // Another player's page holds the same battle (kept in its storage, as one from before a
+    // reload): the server names the first run, and the panel says whose it is.
+    browsers.push(await web.launch());
+    const other = await web.firstPage(browsers[1]);
+    await new Play(other).open(own.url);
+    await joinAs(other, 'other one');
+    await other.evaluate(async (url) => {
+      const bytes = await (await fetch(url)).arrayBuffer();
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('talven-ranking', 1);
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      await new Promise((resolve, reject) => {
+        const tx = db.transaction('battles', 'readwrite');
+        tx.objectStore('battles').put({bytes, finished: Date.now(), state: 'waiting', text: 'waiting to be sent'});
+        tx.oncomplete = resolve;
+        tx.onerror = () => reject(tx.error);
+      });
+      db.close();
+    }, `${own.url}api/v1/runs/${lost.body.id}/replay`);
+    await other.close();
+    const reopened = await browsers[1].newPage();
+    await new Play(reopened).open(own.url);
+    const theirs = await untilSettled(reopened, 'the battle another player sent first');
+    assert.equal(theirs.run, lost.body.id);
+    assert.equal(theirs.state, 'verified', theirs.text);
+    assert.equal(theirs.text, 'sent first by LOST ONE, verified: 1st today');
+    assert.equal((await own.board('day')).rows.length, 1, 'no second run of the same battle');
+  } finally {
+    for (const browser of browsers) await browser.close();
+    await own.stop();
+  }
 });
