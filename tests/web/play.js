@@ -70,6 +70,40 @@ class Play {
     await start(this.page);
   }
 
+  // The sound choice's button: 97 for sound OFF, 143 for ON, once the page has drawn it.
+  async chooseSound(x) {
+    await this.run(20);
+    await this.tap(x, 176);
+  }
+
+  // From the sound choice through the logo and the skipped attract sequence to the main menu.
+  async skipToMenu() {
+    await this.runUntil((s) => s.scene === web.SCENE.LOGO, 400, 'logo');
+    await this.run(100);
+    await this.tap(120, 100);
+    await this.runUntil((s) => s.scene === web.SCENE.MENU, 400, 'menu');
+    await this.run(60);
+  }
+
+  // GAME START on the main menu, until the battle begins.
+  async startGame() {
+    await this.tap(120, 165);
+    await this.runUntil((s) => s.scene === web.SCENE.BATTLE, 600, 'battle');
+  }
+
+  // The battle played to its result, a charge dropped now and then at each of xs in turn; the
+  // state on the result screen.
+  async battleToEnd(xs) {
+    for (let i = 0; i < 400; i++) {
+      const state = await web.state(this.page);
+      if (state.scene === web.SCENE.RESULT) return state;
+      if (state.scene !== web.SCENE.BATTLE) throw new Error(`the battle gave way to scene ${state.scene}`);
+      if (i % 6 === 0) await this.tap(xs[(i / 6) % xs.length], 200);
+      else await this.run(40);
+    }
+    throw new Error('the battle did not end');
+  }
+
   // The script of everything played so far.
   async script() {
     const at = await this.frames();

@@ -14,8 +14,6 @@ const web = require('./support.js');
 const ranking = require('./ranking_server.js');
 const {Play} = require('./play.js');
 
-const {SCENE} = web;
-
 let server;
 let context;
 after(async () => {
@@ -25,25 +23,12 @@ after(async () => {
 
 // From the sound choice to the end of one battle, dropping a charge now and then.
 async function playOneBattle(play, xs, soundX = 97) {
-  await play.run(20);
-  await play.tap(soundX, 176); // sound OFF (97) or ON (143)
-  await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
-  await play.run(100);
-  await play.tap(120, 100);
-  await play.runUntil((s) => s.scene === SCENE.MENU, 400, 'menu');
-  await play.run(60);
-  await play.tap(120, 165); // GAME START
-  await play.runUntil((s) => s.scene === SCENE.BATTLE, 600, 'battle');
-  for (let i = 0; i < 400; i++) {
-    const state = await web.state(play.page);
-    if (state.scene === SCENE.RESULT) {
-      await play.run(2);
-      return state;
-    }
-    if (i % 6 === 0) await play.tap(xs[(i / 6) % xs.length], 200);
-    else await play.run(40);
-  }
-  throw new Error('the battle did not end');
+  await play.chooseSound(soundX);
+  await play.skipToMenu();
+  await play.startGame();
+  const ended = await play.battleToEnd(xs);
+  await play.run(2);
+  return ended;
 }
 
 // The page's clock moves on (its polls run) until its newest battle has settled.

@@ -40,15 +40,10 @@ test('clicks go through the sound choice into the menu and start a game', async 
   await web.until(page, () => window.talven.state().audio === 'running' &&
     window.talven.state().audioPath === 'worklet', null, 'the sound to run through the audio worklet');
 
-  await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
-  await play.run(100);
-  await play.tap(120, 100); // the attract skip
-  await play.runUntil((s) => s.scene === SCENE.MENU, 400, 'menu');
-  await play.run(60);
+  await play.skipToMenu();
   await assertLikeNative(play, path.join(shots, 'menu.png'), 'the menu');
 
-  await play.tap(120, 165); // GAME START
-  await play.runUntil((s) => s.scene === SCENE.BATTLE, 600, 'battle');
+  await play.startGame();
   await play.run(120);
   await assertLikeNative(play, path.join(shots, 'battle.png'), 'the battle');
   assert.equal((await web.state(page)).audio, 'running', 'the sound still runs in the battle');

@@ -11,8 +11,6 @@ const path = require('node:path');
 const web = require('./support.js');
 const {Play} = require('./play.js');
 
-const {SCENE} = web;
-
 let server;
 let context;
 after(async () => {
@@ -21,18 +19,6 @@ after(async () => {
 });
 
 // Frames until the battle is over, in steps, with a charge dropped now and then across the sea.
-async function playBattle(play) {
-  const xs = [40, 200, 120, 80, 160];
-  for (let i = 0; i < 400; i++) {
-    const state = await web.state(play.page);
-    if (state.scene === SCENE.RESULT) return state;
-    if (state.scene !== SCENE.BATTLE) throw new Error(`the battle gave way to scene ${state.scene}`);
-    if (i % 6 === 0) await play.tap(xs[(i / 6) % xs.length], 200);
-    else await play.run(40);
-  }
-  throw new Error('the battle did not end');
-}
-
 function native(replayFile, dir, args = []) {
   return spawnSync(process.env.TALVEN_HEADLESS, ['--replay', replayFile, ...args],
     {cwd: dir, env: web.nativeEnv(dir), encoding: 'utf8'});
@@ -54,16 +40,10 @@ test('a battle in the page is a replay that plays to the same end natively and i
   });
   const play = new Play(page);
   await play.open(server.url);
-  await play.run(20);
-  await play.tap(97, 176); // sound OFF
-  await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
-  await play.run(100);
-  await play.tap(120, 100);
-  await play.runUntil((s) => s.scene === SCENE.MENU, 400, 'menu');
-  await play.run(60);
-  await play.tap(120, 165); // GAME START
-  await play.runUntil((s) => s.scene === SCENE.BATTLE, 600, 'battle');
-  const ended = await playBattle(play);
+  await play.chooseSound(97); // sound OFF
+  await play.skipToMenu();
+  await play.startGame();
+  const ended = await play.battleToEnd([40, 200, 120, 80, 160]);
   await play.run(2);
   const bytes = Buffer.from(await page.evaluate(() => Array.from(window.talven.lastReplay() ?? [])));
   assert.ok(bytes.length > 60, 'the finished battle left a replay');

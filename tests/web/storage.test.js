@@ -29,15 +29,9 @@ test('a score survives a reload and a browser restart', async () => {
   let page = await web.firstPage(context);
   const play = new Play(page);
   await play.open(server.url);
-  await play.run(20);
-  await play.tap(143, 176);
-  await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
-  await play.run(100);
-  await play.tap(120, 100);
-  await play.runUntil((s) => s.scene === SCENE.MENU, 400, 'menu');
-  await play.run(60);
-  await play.tap(120, 165);
-  await play.runUntil((s) => s.scene === SCENE.BATTLE, 600, 'battle');
+  await play.chooseSound(143);
+  await play.skipToMenu();
+  await play.startGame();
   for (let i = 0; i < 20; i++) { // depth charges under the ship until it sinks
     await play.tap(120, 40);
     await play.run(18);
@@ -86,8 +80,7 @@ for (const blocked of BLOCKED) {
     const notice = page.locator('#notice');
     assert.equal(await notice.isVisible(), true);
     assert.match(await notice.textContent(), /scores and settings will not be kept/);
-    await play.run(20);
-    await play.tap(143, 176);
+    await play.chooseSound(143);
     await play.runUntil((s) => s.scene === SCENE.LOGO, 400, 'logo');
     const native = web.nativeRun(await play.script());
     web.assertSamePicture(await web.pagePixels(page), native.rgb.bytes, 'the logo without storage');
