@@ -40,8 +40,11 @@ inline const KeyedCopy &keyed_copy(void) { return g_keyed_copy ? *g_keyed_copy :
 
 // One row of w pixels: whole steps of K::WIDE, then one of K::HALF where it fits, then a last
 // half step overlapping the one before. Rows narrower than K::HALF go to the kernel's Narrower
-// (one with smaller steps) where it has one, else pixel by pixel. Overlap is harmless because a
-// keyed copy puts the same value on a pixel however often it runs there.
+// (one with smaller steps) where it has one, else pixel by pixel. The last step works on a copy
+// of its layer pixels taken before the steps it overlaps store theirs: a load of what a store
+// just wrote in part waits until that store is done, many times a plain step's cost. Its result
+// on the shared pixels is theirs, as a keyed copy puts the same value on a pixel from the same
+// sheet and layer pixels.
 template <typename Pixel, typename K> inline void keyed_row(Pixel *d, const uint8_t *s, int64_t w, const K &k) {
     if (w < K::HALF) {
         if constexpr (requires { typename K::Narrower; }) {
@@ -53,18 +56,25 @@ template <typename Pixel, typename K> inline void keyed_row(Pixel *d, const uint
         }
         return;
     }
-    int64_t i = 0;
+    const auto steps = [&] {
+        int64_t i = 0;
 #pragma GCC unroll 4
-    for (; i + K::WIDE <= w; i += K::WIDE) {
-        k.wide(d + i, s + i);
+        for (; i + K::WIDE <= w; i += K::WIDE) {
+            k.wide(d + i, s + i);
+        }
+        if (i + K::HALF <= w) {
+            k.half(d + i, s + i);
+        }
+    };
+    if (w % K::HALF == 0) { // the steps cover the row exactly
+        steps();
+        return;
     }
-    if (i + K::HALF <= w) {
-        k.half(d + i, s + i);
-        i += K::HALF;
-    }
-    if (i < w) {
-        k.half(d + w - K::HALF, s + w - K::HALF);
-    }
+    Pixel last[K::HALF];
+    __builtin_memcpy(last, d + w - K::HALF, sizeof last);
+    steps();
+    k.half(last, s + w - K::HALF);
+    __builtin_memcpy(d + w - K::HALF, last, sizeof last);
 }
 
 // Every row of a copy, Fixed pixels wide (0: any width w).
