@@ -46,6 +46,7 @@ inline const KeyedCopy &keyed_copy(void) { return g_keyed_copy ? *g_keyed_copy :
 // on the shared pixels is theirs, as a keyed copy puts the same value on a pixel from the same
 // sheet and layer pixels.
 template <typename Pixel, typename K> inline void keyed_row(Pixel *d, const uint8_t *s, int64_t w, const K &k) {
+    static_assert(K::WIDE == 2 * K::HALF); // so the steps cover a row exactly when it is whole halves
     if (w < K::HALF) {
         if constexpr (requires { typename K::Narrower; }) {
             keyed_row(d, s, w, k.narrower());
@@ -86,14 +87,18 @@ inline void keyed_rows_of(Pixel *d, const uint8_t *s, int64_t w, int64_t h, cons
     }
 }
 
-// Drives a kernel over every row. The widths most of the game's sprites have (8, 16 and the 48 of
-// an explosion) get loops of their own, their steps laid out at compile time. The caller flattens
-// this into a function of its instruction set.
+// The widths with loops of their own in keyed_rows, narrowest first: those most of the game's
+// sprites have (8, 16, the 48 of an explosion) and the 32 that most of an explosion's frames fit in.
+constexpr int64_t KEYED_LAID_OUT[] = {8, 16, 32, 48};
+
+// Drives a kernel over every row, the widths above (its cases) with their steps laid out at compile
+// time. The caller flattens this into a function of its instruction set.
 template <typename Pixel, typename K>
 inline void keyed_rows(Pixel *to, const uint8_t *from, int64_t w, int64_t h, const K &k) {
     switch (w) {
     case 8: keyed_rows_of<8>(to, from, w, h, k); break;
     case 16: keyed_rows_of<16>(to, from, w, h, k); break;
+    case 32: keyed_rows_of<32>(to, from, w, h, k); break;
     case 48: keyed_rows_of<48>(to, from, w, h, k); break;
     default: keyed_rows_of<0>(to, from, w, h, k); break;
     }

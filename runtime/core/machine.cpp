@@ -8,19 +8,27 @@ namespace {
 // Every byte of an empty sprite pixel is 0xFF, so one fill empties a span. Only the spans drawn
 // on since the last emptying are filled: most frames draw on a small part of the layer.
 static_assert(RT_SPRITE_EMPTY == -1);
+constexpr int32_t RT_BANDS = RT_SCREEN_H / RT_DRAWN_BAND;
+constexpr size_t RT_BAND_BYTES = RT_DRAWN_BAND * RT_SCREEN_W * sizeof(int16_t);
+inline bool whole(const DrawnSpan &d) { return d.lo == 0 && d.hi == RT_SCREEN_W - 1; }
 void clear_sprites(void) {
-    for (int32_t b = 0; b < RT_SCREEN_H / RT_DRAWN_BAND; b++) {
-        DrawnSpan &d = g_core.drawn[b];
+    for (int32_t b = 0; b < RT_BANDS;) {
+        const DrawnSpan d = g_core.drawn[b];
         int16_t *row = g_core.sprites + b * RT_DRAWN_BAND * RT_SCREEN_W + d.lo;
-        if (d.lo == 0 && d.hi == RT_SCREEN_W - 1) { // the band whole, in one fill
-            std::memset(row, 0xFF, RT_DRAWN_BAND * RT_SCREEN_W * sizeof(int16_t));
+        int32_t next = b + 1;
+        if (whole(d)) { // with the whole bands after it, one fill (a full battle has most bands whole)
+            for (; next < RT_BANDS && whole(g_core.drawn[next]); next++) {
+            }
+            std::memset(row, 0xFF, (next - b) * RT_BAND_BYTES);
         } else if (d.lo <= d.hi) {
             const size_t bytes = (d.hi - d.lo + 1) * sizeof(int16_t);
             for (int32_t y = 0; y < RT_DRAWN_BAND; y++, row += RT_SCREEN_W) {
                 std::memset(row, 0xFF, bytes);
             }
         }
-        d = {RT_SCREEN_W, -1};
+        for (; b < next; b++) {
+            g_core.drawn[b] = {RT_SCREEN_W, -1};
+        }
     }
 }
 } // namespace

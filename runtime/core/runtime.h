@@ -60,8 +60,8 @@ struct RtCall {
 
 // --- Machine set-up -------------------------------------------------------
 void rt_reset(void);                                    // power-on state; sheets, palette and demo data kept
-void rt_set_sheet(int32_t bank, const uint8_t *pixels); // 256 x 256 palette indices, row by row
-uint8_t *rt_sheet(int32_t bank);                        // null for a bank other than 0 or 1
+void rt_set_sheet(int32_t bank, const uint8_t *pixels); // 256 x 256 palette indices, row by row; the only writer
+const uint8_t *rt_sheet(int32_t bank);                  // null for a bank other than 0 or 1
 void rt_set_palette(const uint8_t *rgb);                // 256 entries of r, g, b
 const uint8_t *rt_palette(void);
 void rt_set_demo(const uint8_t *data, int32_t size); // data slot 0; null for none (not copied)

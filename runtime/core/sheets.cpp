@@ -5,20 +5,22 @@
 #include "runtime/core/core_state.h"
 #include "runtime/core/keyed_copy.h"
 #include "runtime/core/screen_clip.h"
+#include "runtime/core/sheet_bounds.h"
 
 void rt_set_sheet(int32_t bank, const uint8_t *pixels) {
-    uint8_t *sheet = rt_sheet(bank);
-    if (!sheet) {
+    if (bank != 0 && bank != 1) {
         return;
     }
+    uint8_t *sheet = g_core.sheets[bank];
     if (pixels) {
         std::memcpy(sheet, pixels, sizeof g_core.sheets[0]);
     } else {
         std::memset(sheet, 0, sizeof g_core.sheets[0]);
     }
+    sheet_bounds_forget();
 }
 
-uint8_t *rt_sheet(int32_t bank) { return bank == 0 || bank == 1 ? g_core.sheets[bank] : nullptr; }
+const uint8_t *rt_sheet(int32_t bank) { return bank == 0 || bank == 1 ? g_core.sheets[bank] : nullptr; }
 
 namespace {
 
@@ -94,14 +96,38 @@ void copy_opaque(uint8_t *layer, const Clipped &c) {
     }
 }
 
+// A plain call's copy, narrowed to its rectangle's drawn part where it is wide enough for that to
+// pay (sheet_bounds), and marked; false when nothing in it is drawn.
+struct Narrowed {
+    int16_t *to;
+    const uint8_t *from;
+    int64_t w, h;
+};
+inline bool narrow(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y, Narrowed *n) {
+    const SheetBounds b = w < SHEET_BOUNDS_MIN_W ? SheetBounds{0, static_cast<int16_t>(h), 0, static_cast<int16_t>(w)}
+                                                 : sheet_bounds(bank, u, v, w, h);
+    if (b.rows == 0) {
+        return false;
+    }
+    const int64_t left = x + b.left, top = y + b.top;
+    mark_copy(left, top, b.cols, b.rows);
+    *n = {g_core.sprites + top * RT_SCREEN_W + left,
+          g_core.sheets[bank] + (v + b.top) * RT_SHEET_SIZE + u + b.left,
+          b.cols,
+          b.rows};
+    return true;
+}
+
 // A copy that is drawn or recorded.
 [[gnu::noinline]] void sprite_call(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y) {
     if (!plain_call(bank, u, v, w, h, x, y)) [[unlikely]] {
         put_sprite(RT_OP_PUTSP, bank, u, v, w, h, x, y);
         return;
     }
-    mark_copy(x, y, w, h);
-    g_keyed_copy->sprite(g_core.sprites + y * RT_SCREEN_W + x, g_core.sheets[bank] + v * RT_SHEET_SIZE + u, w, h);
+    Narrowed n;
+    if (narrow(bank, u, v, w, h, x, y, &n)) {
+        g_keyed_copy->sprite(n.to, n.from, n.w, n.h);
+    }
 }
 
 [[gnu::noinline]] void masked_call(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h, int32_t x, int32_t y,
@@ -110,9 +136,10 @@ void copy_opaque(uint8_t *layer, const Clipped &c) {
         put_sprite(RT_OP_PUTSPM, bank, u, v, w, h, x, y, m);
         return;
     }
-    mark_copy(x, y, w, h);
-    g_keyed_copy->masked(
-        g_core.sprites + y * RT_SCREEN_W + x, g_core.sheets[bank] + v * RT_SHEET_SIZE + u, w, h, colour_index(m));
+    Narrowed n;
+    if (narrow(bank, u, v, w, h, x, y, &n)) {
+        g_keyed_copy->masked(n.to, n.from, n.w, n.h, colour_index(m));
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <cctype>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 #include "tests/runtime/core_fixture.h"
 
 namespace {
@@ -147,13 +149,123 @@ TEST_F(CoreTest, FontCellLandsWhereTheTextDrawsIt) {
     EXPECT_EQ(sprite(100, 208), RT_SPRITE_EMPTY);
 }
 
+// Sheet bank as it is now, with the pixel at (u, v) set to c.
+void set_sheet_pixel(int32_t bank, int32_t u, int32_t v, uint8_t c) {
+    std::vector<uint8_t> sheet(rt_sheet(bank), rt_sheet(bank) + RT_SHEET_SIZE * RT_SHEET_SIZE);
+    sheet[v * RT_SHEET_SIZE + u] = c;
+    rt_set_sheet(bank, sheet.data());
+}
+
 TEST_F(CoreTest, ChangedSheetShowsInTheNextCopy) {
-    rt_sheet(1)[3 * RT_SHEET_SIZE + 2] = 42;
+    set_sheet_pixel(1, 2, 3, 42);
     zol_putBG(1, 2, 3, 1, 1, 0, 0);
     EXPECT_EQ(background(0, 0), 42);
     EXPECT_EQ(rt_sheet(2), nullptr);
     EXPECT_EQ(rt_sheet(-1), nullptr);
 }
+
+// Copies of rectangles drawn only in part, as an explosion's frames are: sheet 1 see-through but
+// for the boxes given (u0, v0, u1, v1 inclusive, in the rectangle's own offsets), copied at (x, y).
+struct Box {
+    int32_t u0, v0, u1, v1;
+};
+struct PartlyDrawn {
+    const char *what;
+    int32_t w, h;
+    std::vector<Box> drawn;
+    int32_t x, y;
+};
+
+const PartlyDrawn kPartlyDrawn[] = {
+    {"round middle of an explosion", 48, 48, {{11, 11, 36, 36}}, 100, 150},
+    {"middle 33 columns wide", 48, 48, {{5, 2, 37, 40}}, 100, 150},
+    {"one pixel at the first corner", 48, 48, {{0, 0, 0, 0}}, 100, 150},
+    {"one pixel at the last corner", 48, 48, {{47, 47, 47, 47}}, 100, 150},
+    {"wholly see-through", 48, 48, {}, 100, 150},
+    {"see-through rows between drawn ones", 48, 48, {{2, 2, 20, 5}, {30, 40, 44, 44}}, 100, 150},
+    {"narrow drawn part of an odd width", 40, 20, {{3, 4, 10, 9}}, 7, 33},
+    {"drawn at the right, narrowed from the left", 64, 24, {{50, 1, 60, 22}}, 0, 0},
+    {"at the screen's last pixels", 48, 48, {{11, 11, 47, 47}}, RT_SCREEN_W - 48, RT_SCREEN_H - 48},
+    {"cut by the screen's right edge", 48, 48, {{11, 11, 36, 36}}, RT_SCREEN_W - 20, 10},
+};
+
+void PrintTo(const PartlyDrawn &c, std::ostream *os) { *os << c.what; }
+
+class PartlyDrawnCopy : public CoreTest, public ::testing::WithParamInterface<PartlyDrawn> {
+protected:
+    static constexpr int32_t kU = 16, kV = 40; // where the rectangle lies on the sheet
+    void SetUp() override {
+        CoreTest::SetUp();
+        std::vector<uint8_t> sheet(RT_SHEET_SIZE * RT_SHEET_SIZE, 0);
+        for (const Box &b : GetParam().drawn) {
+            for (int32_t v = b.v0; v <= b.v1; v++) {
+                for (int32_t u = b.u0; u <= b.u1; u++) {
+                    sheet[(kV + v) * RT_SHEET_SIZE + kU + u] = static_cast<uint8_t>(1 + (u * 7 + v * 3) % 250);
+                }
+            }
+        }
+        rt_set_sheet(1, sheet.data());
+        rt_copy_path(); // the kernels chosen, as after the first copy, so that copies take their quick way
+    }
+    // The sprite layer after the copy, by the keyed rule, over an empty layer.
+    static void expect_by_rule(const PartlyDrawn &c, int32_t mask) {
+        for (int32_t y = 0; y < RT_SCREEN_H; y++) {
+            for (int32_t x = 0; x < RT_SCREEN_W; x++) {
+                const int32_t i = x - c.x, j = y - c.y;
+                const bool inside = i >= 0 && j >= 0 && i < c.w && j < c.h;
+                const uint8_t src = inside ? rt_sheet(1)[(kV + j) * RT_SHEET_SIZE + kU + i] : 0;
+                const int32_t want = src == 0 ? RT_SPRITE_EMPTY : mask >= 0 ? mask : src;
+                ASSERT_EQ(sprite(x, y), want) << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+};
+
+// Every path lands the drawn part by the rule, and the next frame empties all of it.
+TEST_P(PartlyDrawnCopy, LandsByTheRuleAndIsEmptiedNextFrame) {
+    const PartlyDrawn &c = GetParam();
+    const RtCopyPath kept = rt_copy_path();
+    for (int32_t p = RT_COPY_PLAIN; p < RT_COPY_PATH_COUNT; p++) {
+        if (!rt_set_copy_path(static_cast<RtCopyPath>(p))) {
+            continue;
+        }
+        for (int32_t mask : {-1, 77}) {
+            rt_begin_frame();
+            if (mask < 0) {
+                zol_putSP(1, kU, kV, c.w, c.h, c.x, c.y);
+            } else {
+                zol_putSPM(1, kU, kV, c.w, c.h, c.x, c.y, mask);
+            }
+            expect_by_rule(c, mask);
+            rt_begin_frame();
+            EXPECT_TRUE(drawn_sprites().empty()) << c.what << " on " << rt_copy_path_name(static_cast<RtCopyPath>(p));
+        }
+    }
+    rt_set_copy_path(kept);
+}
+
+// A rectangle copied before its sheet changed is copied by the new sheet: what it knew of where
+// its drawn pixels lie is forgotten.
+TEST_P(PartlyDrawnCopy, ChangedSheetShowsInTheSameRectangle) {
+    const PartlyDrawn &c = GetParam();
+    rt_begin_frame();
+    zol_putSP(1, kU, kV, c.w, c.h, c.x, c.y);
+    for (const auto &[u, v] : {std::pair{0, 0}, std::pair{c.w - 1, c.h - 1}, std::pair{c.w / 2, 1}}) {
+        set_sheet_pixel(1, kU + u, kV + v, 201);
+    }
+    rt_begin_frame();
+    zol_putSP(1, kU, kV, c.w, c.h, c.x, c.y);
+    expect_by_rule(c, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, PartlyDrawnCopy, ::testing::ValuesIn(kPartlyDrawn),
+                         [](const ::testing::TestParamInfo<PartlyDrawn> &info) {
+                             std::string name = info.param.what;
+                             for (char &ch : name) {
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                             return name;
+                         });
 
 TEST_F(CoreTest, SheetsSurviveReset) {
     rt_reset();
