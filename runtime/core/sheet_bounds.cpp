@@ -49,7 +49,7 @@ SheetBounds sheet_bounds_found(uint64_t key, int32_t bank, int32_t u, int32_t v,
     if (g_kept >= SHEET_BOUNDS_SLOTS / 2) {
         sheet_bounds_forget();
     }
-    uint32_t slot = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15u) >> 56);
+    uint32_t slot = sheet_bounds_home(key);
     while (g_sheet_bounds[slot].key != 0) {
         slot = (slot + 1) % SHEET_BOUNDS_SLOTS;
     }

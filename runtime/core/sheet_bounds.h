@@ -27,13 +27,15 @@ SheetBounds sheet_bounds_found(uint64_t key, int32_t bank, int32_t u, int32_t v,
 // After a sheet changed: every kept bounds forgotten.
 void sheet_bounds_forget(void);
 
+// The slot a key's search starts from.
+inline uint32_t sheet_bounds_home(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15u) >> 56); }
+
 // For a w x h rectangle at (u, v) wholly on sheet bank (w and h from 1 to 256): a lookup, or a
 // scan the first time.
 inline SheetBounds sheet_bounds(int32_t bank, int32_t u, int32_t v, int32_t w, int32_t h) {
     const uint64_t key = uint64_t{1} << 40 | uint64_t(bank) << 34 | uint64_t(u) << 26 | uint64_t(v) << 18 |
                          uint64_t(w) << 9 | uint64_t(h);
-    for (uint32_t slot = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15u) >> 56);;
-         slot = (slot + 1) % SHEET_BOUNDS_SLOTS) {
+    for (uint32_t slot = sheet_bounds_home(key);; slot = (slot + 1) % SHEET_BOUNDS_SLOTS) {
         const SheetBoundsEntry &e = g_sheet_bounds[slot];
         if (e.key == key) {
             return e.bounds;
