@@ -7,11 +7,15 @@
 #include "runtime/core/screen_clip.h"
 #include "runtime/core/sheet_bounds.h"
 
+namespace {
+uint8_t *sheet_of(int32_t bank) { return bank == 0 || bank == 1 ? g_core.sheets[bank] : nullptr; }
+} // namespace
+
 void rt_set_sheet(int32_t bank, const uint8_t *pixels) {
-    if (bank != 0 && bank != 1) {
+    uint8_t *sheet = sheet_of(bank);
+    if (!sheet) {
         return;
     }
-    uint8_t *sheet = g_core.sheets[bank];
     if (pixels) {
         std::memcpy(sheet, pixels, sizeof g_core.sheets[0]);
     } else {
@@ -20,7 +24,7 @@ void rt_set_sheet(int32_t bank, const uint8_t *pixels) {
     sheet_bounds_forget();
 }
 
-const uint8_t *rt_sheet(int32_t bank) { return bank == 0 || bank == 1 ? g_core.sheets[bank] : nullptr; }
+const uint8_t *rt_sheet(int32_t bank) { return sheet_of(bank); }
 
 namespace {
 

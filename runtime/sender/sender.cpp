@@ -144,16 +144,15 @@ SenderPass sender_pass(SenderState *s, const std::atomic<int32_t> *stop) {
             return SENDER_RETRY;
         }
         const std::string id = field(json::parse(a.body, nullptr, false), "id");
-        if (a.status == 202) {
-            s->notes.push_back("ranking: " + name + " sent, run " + id);
-        } else if (a.status == 409 && !id.empty()) {
-            // Mostly an earlier send whose answer was lost: its run is followed as a new one.
-            s->notes.push_back("ranking: " + name + " is on the ranking already, run " + id);
+        // A 409 naming a run is mostly an earlier send whose answer was lost: it is followed as a new one.
+        if (a.status == 202 || (a.status == 409 && !id.empty())) {
+            s->notes.push_back("ranking: " + name +
+                               (a.status == 202 ? " sent, run " : " is on the ranking already, run ") + id);
+            if (!id.empty())
+                s->sent.push_back(SentRun{id, name, account.id, 0});
         } else {
             s->notes.push_back("ranking: " + name + " refused: " + reason_of(a));
         }
-        if ((a.status == 202 || a.status == 409) && !id.empty())
-            s->sent.push_back(SentRun{id, name, account.id, 0});
         remove(path.c_str()); // taken, or refused for good (a second try would be refused alike)
     }
     return SENDER_DONE;
